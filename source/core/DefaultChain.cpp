@@ -1,0 +1,17 @@
+#include "core/DefaultChain.h"
+
+std::unique_ptr<AudioModule> createModuleForSlot (int slot)
+{
+    switch (slot)
+    {
+        case 0: return nullptr; // noise gate
+        case 1: return nullptr; // tuner
+        case 2: return nullptr; // overdrive
+        case 3: return nullptr; // high-gain preamplifier
+        case 4: return nullptr; // power amplifier and cabinet
+        case 5: return nullptr; // reverb
+        case 6: return nullptr; // delay
+        case 7: return nullptr; // credits page
+        default: return nullptr;
+    }
+}

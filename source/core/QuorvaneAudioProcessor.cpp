@@ -1,0 +1,223 @@
+#include "core/QuorvaneAudioProcessor.h"
+
+#include "controls/HoverButton.h"
+#include "core/DefaultChain.h"
+#include "editor/QuorvaneAudioProcessorEditor.h"
+
+QuorvaneAudioProcessor::QuorvaneAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    monoChannelPointer = new float*[1] { nullptr };
+    slotButtons = new HoverButton*[(size_t) numSlotButtons];
+
+    for (int i = 0; i < numSlotButtons; ++i)
+        slotButtons[i] = new HoverButton ("lol");
+
+    // Each module is complete and ready before the next one is built.
+    for (int slot = 0; slot < numSlots; ++slot)
+    {
+        auto* module = modules.add (createModuleForSlot (slot).release());
+
+        if (module != nullptr)
+            module->ready.store (true, std::memory_order_release);
+    }
+}
+
+QuorvaneAudioProcessor::~QuorvaneAudioProcessor()
+{
+    for (int i = 0; i < numSlotButtons; ++i)
+        delete slotButtons[i];
+
+    delete[] slotButtons;
+    delete[] monoChannelPointer;
+
+    for (int slot = modules.size(); --slot >= 0;)
+        delete modules.removeAndReturn (slot);
+}
+
+AudioModule* QuorvaneAudioProcessor::getModule (int slot) const noexcept
+{
+    return juce::isPositiveAndBelow (slot, modules.size()) ? modules.getUnchecked (slot) : nullptr;
+}
+
+const juce::String QuorvaneAudioProcessor::getName() const { return "Tarnwick Guitar Amp"; }
+
+void QuorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    int chainChannels = 1;
+    const int selectedInput = inputChannel.load();
+
+    if (selectedInput < 0)
+    {
+        chainChannels = getMainBusNumOutputChannels();
+    }
+    else
+    {
+        const int busInputs = getMainBusNumInputChannels();
+        if (selectedInput >= busInputs)
+            inputChannel.store (busInputs - 1);
+
+        const int busOutputs = getMainBusNumOutputChannels();
+        if (outputChannel.load() >= busOutputs)
+            outputChannel.store (busOutputs - 1);
+    }
+
+    numInputChannels.store (getTotalNumInputChannels());
+    numOutputChannels.store (getTotalNumOutputChannels());
+    lastSampleRate.store ((float) sampleRate);
+    lastBlockSize.store ((float) maximumExpectedSamplesPerBlock);
+    preparedChannels.store (chainChannels);
+    preparedForAllChannels.store (selectedInput < 0);
+
+    const juce::dsp::ProcessSpec spec { sampleRate,
+                                        (juce::uint32) maximumExpectedSamplesPerBlock,
+                                        (juce::uint32) chainChannels };
+
+    for (auto* module : modules)
+        if (module != nullptr)
+            module->prepare (spec);
+}
+
+void QuorvaneAudioProcessor::releaseResources() {}
+
+void QuorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // A routing change asks for a re-prepare; so does a state load that switched between all
+    // channels and one channel, since the modules must never see more channels than prepared.
+    const bool wantAllChannels = inputChannel.load() < 0;
+    if (preparePending.exchange (false, std::memory_order_acq_rel)
+        || wantAllChannels != preparedForAllChannels.load())
+        prepareToPlay ((double) lastSampleRate.load(), (int) lastBlockSize.load());
+
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+
+    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels() && ch < numChannels; ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    if (numChannels == 0 || numSamples == 0)
+        return;
+
+    // The chain's view refers to the block's own channel data; nothing is copied or allocated
+    // (AudioBuffer keeps up to 32 channel pointers inside itself).
+    int selected = inputChannel.load();
+    juce::AudioBuffer<float> view;
+
+    if (selected < 0)
+    {
+        view.setDataToReferTo (buffer.getArrayOfWritePointers(),
+                               juce::jmin (numChannels, preparedChannels.load()), numSamples);
+    }
+    else
+    {
+        // A selection past the block's channels (a host with fewer channels than its buses)
+        // falls back to the block's last channel rather than touching one it lacks.
+        selected = juce::jmin (selected, numChannels - 1);
+        monoChannelPointer[0] = buffer.getWritePointer (selected);
+        view.setDataToReferTo (monoChannelPointer, 1, numSamples);
+        monoChannelPointer[0] = nullptr;
+    }
+
+    const float inGain = inputGain.load (std::memory_order_relaxed);
+    for (int ch = 0; ch < view.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::multiply (view.getWritePointer (ch), inGain, numSamples);
+
+    if (numChannels > 1)
+        inputLevelRight.store (buffer.getSample (1, 0), std::memory_order_relaxed);
+    inputLevelLeft.store (buffer.getSample (0, 0), std::memory_order_relaxed);
+
+    for (auto* module : modules)
+        if (module != nullptr && module->ready.load (std::memory_order_acquire)
+            && ! module->bypassed.load (std::memory_order_relaxed))
+            module->process (view);
+
+    const float outGain = outputGain.load (std::memory_order_relaxed);
+    for (int ch = 0; ch < view.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::multiply (view.getWritePointer (ch), outGain, numSamples);
+
+    if (selected >= 0)
+    {
+        const int destination = outputChannel.load();
+        const float* processed = buffer.getReadPointer (selected);
+
+        if (destination < 0)
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                if (ch != selected)
+                    juce::FloatVectorOperations::copy (buffer.getWritePointer (ch), processed, numSamples);
+        }
+        else if (destination != selected && destination < numChannels)
+        {
+            juce::FloatVectorOperations::copy (buffer.getWritePointer (destination), processed, numSamples);
+            juce::FloatVectorOperations::clear (buffer.getWritePointer (selected), numSamples);
+        }
+    }
+
+    if (numChannels > 1)
+        outputLevelRight.store (buffer.getSample (1, 0), std::memory_order_relaxed);
+    outputLevelLeft.store (buffer.getSample (0, 0), std::memory_order_relaxed);
+}
+
+double QuorvaneAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool QuorvaneAudioProcessor::acceptsMidi() const { return false; }
+bool QuorvaneAudioProcessor::producesMidi() const { return false; }
+bool QuorvaneAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* QuorvaneAudioProcessor::createEditor()
+{
+    return new QuorvaneAudioProcessorEditor (*this);
+}
+
+bool QuorvaneAudioProcessor::hasEditor() const { return true; }
+int QuorvaneAudioProcessor::getNumPrograms() { return 1; }
+int QuorvaneAudioProcessor::getCurrentProgram() { return 0; }
+void QuorvaneAudioProcessor::setCurrentProgram (int) {}
+const juce::String QuorvaneAudioProcessor::getProgramName (int) { return {}; }
+void QuorvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void QuorvaneAudioProcessor::getStateInformation (juce::MemoryBlock&)
+{
+    // The saved state block is not part of the program yet: nothing is written.
+}
+
+void QuorvaneAudioProcessor::setStateInformation (const void*, int)
+{
+    // The saved state block is not part of the program yet: nothing is read.
+}
+
+bool QuorvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+void QuorvaneAudioProcessor::refreshSlotButtons (HoverButton** buttons, int count)
+{
+    for (int i = 0; i < juce::jmin (count, modules.size()); ++i)
+    {
+        auto* module = modules.getUnchecked (i);
+        auto* button = buttons[i];
+
+        if (module == nullptr || button == nullptr)
+            continue;
+
+        if (module->name != button->getButtonText())
+            button->setButtonText (module->name);
+
+        if (module->icon != nullptr)
+            button->setImages (module->icon->getNormalImage(), module->icon->getOverImage());
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuorvaneAudioProcessor();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/AudioModule.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class HoverButton;
+
+// The plug-in's processor: owns the eight module slots and the slot buttons, and runs the
+// signal road (input gain, the chain, output gain, routing, level taps) on every block.
+class QuorvaneAudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int numSlots = 8;
+
+    QuorvaneAudioProcessor();
+    ~QuorvaneAudioProcessor() override;
+
+    using juce::AudioProcessor::processBlock;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Copies each module's name and icon onto the slot button of the same index.
+    void refreshSlotButtons (HoverButton** buttons, int count);
+
+    // The module in a slot, or nullptr for a slot outside 0..7 or one not filled yet.
+    AudioModule* getModule (int slot) const noexcept;
+
+    // Slots 0..7; a slot whose module is not built yet holds nullptr and the road skips it.
+    juce::OwnedArray<AudioModule> modules;
+
+    // Written by prepareToPlay (message or audio thread), read by the other side.
+    std::atomic<float> lastSampleRate { 44100.0f };
+    std::atomic<float> lastBlockSize { 512.0f };
+
+    int numSlotButtons = numSlots;
+    HoverButton** slotButtons = nullptr;
+
+    // Written by the audio thread once per block, read by the meters' timer: relaxed.
+    std::atomic<float> inputLevelLeft { 0.0f };
+    std::atomic<float> inputLevelRight { 0.0f };
+    std::atomic<float> outputLevelLeft { 0.0f };
+    std::atomic<float> outputLevelRight { 0.0f };
+
+    // Written by the control panel or a state load, read by the audio thread: relaxed.
+    std::atomic<float> inputGain { 1.0f };
+    std::atomic<float> outputGain { 1.0f };
+
+    // Message thread only (editor navigation, state block).
+    int currentSlot = 0;
+
+    // Written by prepareToPlay, read by the control panel.
+    std::atomic<int> numInputChannels { 0 };
+    std::atomic<int> numOutputChannels { 0 };
+
+    // Hand-over flag: set (release) by the control panel after a refill or a channel choice;
+    // the audio thread takes it with exchange (acquire) and re-prepares before the block.
+    std::atomic<bool> preparePending { false };
+
+    // Written by the control panel or a state load, read by the audio thread; prepareToPlay
+    // may clamp them on either thread.
+    std::atomic<int> inputChannel { 1 };
+    std::atomic<int> outputChannel { -1 };
+
+    float** monoChannelPointer = nullptr;
+
+private:
+    // The channel count the modules were last prepared for, and whether for the whole block
+    // (all channels) or one selected channel. Written by prepareToPlay, read by processBlock.
+    std::atomic<int> preparedChannels { 0 };
+    std::atomic<bool> preparedForAllChannels { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvaneAudioProcessor)
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+namespace testing_support
+{
+// Counts heap allocations made on the calling thread while an instance lives.
+// The test binary replaces the global operator new/delete and malloc family to count them.
+class ScopedAllocationCounter
+{
+public:
+    ScopedAllocationCounter();
+    ~ScopedAllocationCounter();
+
+    std::size_t count() const;
+
+    ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
+    ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
+
+private:
+    std::size_t startCount;
+    bool wasCounting;
+};
+} // namespace testing_support

@@ -1,0 +1,24 @@
+#include "support/MessageLoop.h"
+
+namespace testing_support
+{
+void pumpMessageLoop (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return condition();
+
+        pumpMessageLoop (5);
+    }
+
+    return true;
+}
+} // namespace testing_support
