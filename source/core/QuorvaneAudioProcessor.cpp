@@ -4,6 +4,8 @@
 #include "core/DefaultChain.h"
 #include "editor/QuorvaneAudioProcessorEditor.h"
 
+#include <cmath>
+
 QuorvaneAudioProcessor::QuorvaneAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -179,14 +181,41 @@ void QuorvaneAudioProcessor::setCurrentProgram (int) {}
 const juce::String QuorvaneAudioProcessor::getProgramName (int) { return {}; }
 void QuorvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void QuorvaneAudioProcessor::getStateInformation (juce::MemoryBlock&)
+void QuorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // The saved state block is not part of the program yet: nothing is written.
+    captureState().write (destData);
 }
 
-void QuorvaneAudioProcessor::setStateInformation (const void*, int)
+void QuorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // The saved state block is not part of the program yet: nothing is read.
+    auto state = captureState();
+    if (sizeInBytes > 0 && state.read (data, (size_t) sizeInBytes))
+        applyState (state);
+}
+
+StateBlock QuorvaneAudioProcessor::captureState() const
+{
+    auto state = storedState;
+    state.processor = { inputGain.load(), outputGain.load(), currentSlot, inputChannel.load(), outputChannel.load() };
+    return state;
+}
+
+void QuorvaneAudioProcessor::applyState (const StateBlock& state)
+{
+    storedState = state;
+
+    // A gain that is not a finite number would send garbage to the speakers: keep the old one.
+    auto loadGain = [] (std::atomic<float>& gain, float stored) {
+        if (std::isfinite (stored))
+            gain.store (stored);
+    };
+    loadGain (inputGain, state.processor.inputGain);
+    loadGain (outputGain, state.processor.outputGain);
+
+    // Stored as read: the editor and the road guard their own use of these values.
+    currentSlot = state.processor.currentSlot;
+    inputChannel.store (state.processor.inputChannel);
+    outputChannel.store (state.processor.outputChannel);
 }
 
 bool QuorvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

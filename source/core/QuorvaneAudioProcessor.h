@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AudioModule.h"
+#include "core/StateBlock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -84,6 +85,13 @@ public:
     float** monoChannelPointer = nullptr;
 
 private:
+    // The state block from the live fields; settings of slots whose module is not in the chain
+    // keep what the last load gave them, so a load followed by a save loses nothing.
+    StateBlock captureState() const;
+    void applyState (const StateBlock& state);
+
+    StateBlock storedState; // message thread only
+
     // The channel count the modules were last prepared for, and whether for the whole block
     // (all channels) or one selected channel. Written by prepareToPlay, read by processBlock.
     std::atomic<int> preparedChannels { 0 };

@@ -1,0 +1,215 @@
+#include "core/QuorvaneAudioProcessor.h"
+#include "core/StateBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+std::vector<std::uint8_t> bytesOf (const juce::MemoryBlock& block)
+{
+    auto* p = static_cast<const std::uint8_t*> (block.getData());
+    return { p, p + block.getSize() };
+}
+
+std::int32_t intAt (const std::vector<std::uint8_t>& b, size_t offset)
+{
+    return (std::int32_t) ((std::uint32_t) b[offset] | ((std::uint32_t) b[offset + 1] << 8)
+                           | ((std::uint32_t) b[offset + 2] << 16) | ((std::uint32_t) b[offset + 3] << 24));
+}
+
+float floatAt (const std::vector<std::uint8_t>& b, size_t offset)
+{
+    const auto raw = (std::uint32_t) intAt (b, offset);
+    float f;
+    std::memcpy (&f, &raw, 4);
+    return f;
+}
+
+juce::MemoryBlock saved (QuorvaneAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+} // namespace
+
+TEST (StateBlock, NewProcessorWritesTheDefaultBlockAtItsOffsets)
+{
+    QuorvaneAudioProcessor processor;
+    const auto b = bytesOf (saved (processor));
+    ASSERT_EQ (b.size(), 118u);
+
+    EXPECT_EQ (intAt (b, 0), 228);
+    EXPECT_EQ (floatAt (b, 4), 1.0f);
+    EXPECT_EQ (floatAt (b, 8), 1.0f);
+    EXPECT_EQ (intAt (b, 12), 0);
+    EXPECT_EQ (intAt (b, 16), 1);
+    EXPECT_EQ (intAt (b, 20), -1);
+
+    struct FloatField { size_t offset; float value; };
+    for (auto f : { FloatField { 24, 0.0006f }, { 29, 0.1f }, { 33, 0.2f }, { 37, 25.0f },
+                    { 42, 0.5f }, { 46, 1250.0f }, { 50, 600.0f }, { 54, 0.77f }, { 58, 0.325f },
+                    { 62, 0.7f }, { 66, 0.85f }, { 70, 1.0f }, { 87, 300.0f }, { 91, 6000.0f },
+                    { 97, 0.5f }, { 101, 0.33f }, { 106, 200.0f }, { 110, 0.7f }, { 114, 0.7f } })
+        EXPECT_EQ (floatAt (b, f.offset), f.value) << "offset " << f.offset;
+
+    struct FlagField { size_t offset; std::uint8_t value; };
+    for (auto f : { FlagField { 28, 0 }, { 41, 0 }, { 74, 0 }, { 75, 1 }, { 86, 0 }, { 95, 0 }, { 96, 1 }, { 105, 1 } })
+        EXPECT_EQ (b[f.offset], f.value) << "offset " << f.offset;
+
+    EXPECT_EQ (intAt (b, 78), 1024);
+    EXPECT_EQ (intAt (b, 82), 0);
+}
+
+TEST (StateBlock, AppendsAfterWhatTheMemoryBlockHolds)
+{
+    QuorvaneAudioProcessor processor;
+    juce::MemoryBlock block ("abc", 3);
+    processor.getStateInformation (block);
+    ASSERT_EQ (block.getSize(), 121u);
+    EXPECT_EQ (std::memcmp (block.getData(), "abc", 3), 0);
+}
+
+TEST (StateBlock, ProcessorFieldsSurviveASaveAndLoad)
+{
+    QuorvaneAudioProcessor source;
+    source.inputGain = 1.5f;
+    source.outputGain = 0.25f;
+    source.currentSlot = 4;
+    source.inputChannel = -1;
+    source.outputChannel = 0;
+    const auto block = saved (source);
+
+    QuorvaneAudioProcessor target;
+    target.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (target.inputGain.load(), 1.5f);
+    EXPECT_EQ (target.outputGain.load(), 0.25f);
+    EXPECT_EQ (target.currentSlot, 4);
+    EXPECT_EQ (target.inputChannel.load(), -1);
+    EXPECT_EQ (target.outputChannel.load(), 0);
+    EXPECT_EQ (saved (target), block) << "a load followed by a save gives the same bytes";
+}
+
+TEST (StateBlock, IgnoresShortOrUntaggedData)
+{
+    QuorvaneAudioProcessor processor;
+    processor.inputGain = 0.5f;
+    const auto before = saved (processor);
+
+    const std::uint8_t fourBytes[] = { 228, 0, 0, 0 };
+    const std::uint8_t bigEndianTag[] = { 0, 0, 0, 228, 0, 0, 0, 0 };
+    processor.setStateInformation (fourBytes, sizeof (fourBytes));
+    processor.setStateInformation (bigEndianTag, sizeof (bigEndianTag));
+    processor.setStateInformation (nullptr, 0);
+    EXPECT_EQ (saved (processor), before);
+}
+
+TEST (StateBlock, AFieldCutShortTakesTheBytesThatRemainAsItsLowestOrderBytes)
+{
+    QuorvaneAudioProcessor processor;
+    processor.inputGain = 1.0f; // 0x3f800000
+    const std::uint8_t fiveBytes[] = { 228, 0, 0, 0, 0x01 };
+    processor.setStateInformation (fiveBytes, sizeof (fiveBytes));
+
+    std::uint32_t raw;
+    const float gain = processor.inputGain.load();
+    std::memcpy (&raw, &gain, 4);
+    EXPECT_EQ (raw, 0x3f800001u);
+    EXPECT_EQ (processor.outputGain.load(), 1.0f);
+}
+
+TEST (StateBlock, UserImpulsePathShiftsTheFieldsBehindIt)
+{
+    StateBlock state;
+    state.powerAmp.selectedCab = -1;
+    state.powerAmp.userIrPath = juce::String::fromUTF8 ("/home/гитара/cab.wav");
+    state.powerAmp.highCutHz = 4321.0f;
+    state.delay.dryLevel = 0.125f;
+
+    juce::MemoryBlock block;
+    state.write (block);
+    const auto b = bytesOf (block);
+    const auto n = (size_t) state.powerAmp.userIrPath.getNumBytesAsUTF8();
+    ASSERT_EQ (n, 26u) << "six Cyrillic letters take two bytes each";
+    ASSERT_EQ (b.size(), 122u + n);
+    EXPECT_EQ (intAt (b, 86), (std::int32_t) n);
+    EXPECT_EQ (floatAt (b, 91 + 4 + n), 4321.0f);
+
+    StateBlock loaded;
+    ASSERT_TRUE (loaded.read (block.getData(), block.getSize()));
+    EXPECT_EQ (loaded.powerAmp.userIrPath, state.powerAmp.userIrPath);
+    EXPECT_EQ (loaded.powerAmp.highCutHz, 4321.0f);
+    EXPECT_EQ (loaded.delay.dryLevel, 0.125f);
+}
+
+TEST (StateBlock, PathCutShortOrMissingLeavesWhatTheDataHolds)
+{
+    StateBlock state;
+    state.powerAmp.selectedCab = -1;
+    state.powerAmp.userIrPath = "/tmp/a-long-impulse-name.wav";
+    juce::MemoryBlock block;
+    state.write (block);
+
+    // Data ending right after selectedCab: an empty path, every later field kept.
+    StateBlock endsAfterCab;
+    endsAfterCab.powerAmp.userIrPath = "/old.wav";
+    endsAfterCab.powerAmp.lowCutHz = 123.0f;
+    ASSERT_TRUE (endsAfterCab.read (block.getData(), 86));
+    EXPECT_EQ (endsAfterCab.powerAmp.selectedCab, -1);
+    EXPECT_TRUE (endsAfterCab.powerAmp.userIrPath.isEmpty());
+    EXPECT_EQ (endsAfterCab.powerAmp.lowCutHz, 123.0f);
+
+    // A length that claims more than remains takes only what remains.
+    StateBlock cutInsidePath;
+    ASSERT_TRUE (cutInsidePath.read (block.getData(), 86 + 4 + 8));
+    EXPECT_EQ (cutInsidePath.powerAmp.userIrPath, "/tmp/a-l");
+
+    // A zero byte ends the text.
+    auto bytes = bytesOf (block);
+    bytes[86 + 4 + 4] = 0;
+    StateBlock zeroInside;
+    ASSERT_TRUE (zeroInside.read (bytes.data(), bytes.size()));
+    EXPECT_EQ (zeroInside.powerAmp.userIrPath, "/tmp");
+}
+
+TEST (StateBlock, PowerAmpIsNeverLoadedBypassed)
+{
+    StateBlock state;
+    juce::MemoryBlock block;
+    state.write (block);
+    auto bytes = bytesOf (block);
+    bytes[95] = 1;
+
+    StateBlock loaded;
+    loaded.powerAmp.bypassed = true;
+    ASSERT_TRUE (loaded.read (bytes.data(), bytes.size()));
+    EXPECT_FALSE (loaded.powerAmp.bypassed);
+}
+
+TEST (StateBlock, AnyBytesAfterTheTagLoadWithoutHarm)
+{
+    QuorvaneAudioProcessor processor;
+    juce::Random random (7);
+    for (int trial = 0; trial < 500; ++trial)
+    {
+        std::vector<std::uint8_t> data ((size_t) random.nextInt (200) + 5);
+        for (auto& byte : data)
+            byte = (std::uint8_t) random.nextInt (256);
+        data[0] = 228;
+        data[1] = data[2] = data[3] = 0;
+        if (trial % 2 == 0 && data.size() > 86)
+            data[82] = data[83] = data[84] = data[85] = 0xff; // a user path with a random length
+
+        processor.setStateInformation (data.data(), (int) data.size());
+        processor.prepareToPlay (44100.0, 64);
+
+        juce::AudioBuffer<float> block (2, 64);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+        ASSERT_TRUE (std::isfinite (block.getSample (0, 0)) && std::isfinite (block.getSample (1, 0))) << "trial " << trial;
+    }
+}
