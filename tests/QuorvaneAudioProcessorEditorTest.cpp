@@ -531,6 +531,9 @@ TEST (Editor, LiveObjectCountsSeeAnEditorThatIsNotDeleted)
     GTEST_SKIP() << "JUCE's leak detector is off in this build";
 #endif
     QuorvaneAudioProcessor processor;
+    {
+        QuorvaneAudioProcessorEditor first (processor); // JUCE's singletons come to life here
+    }
     const auto before = LiveObjects::now();
     {
         QuorvaneAudioProcessorEditor editor (processor);
