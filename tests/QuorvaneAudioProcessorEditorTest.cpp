@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 using testing_support::pumpMessageLoop;
 using testing_support::pumpUntil;
 
@@ -156,7 +154,9 @@ TEST (Editor, IsAFixedWindowWithThePanelInFrontOfTheSlotStrip)
         const int index = editor.getIndexOfChildComponent (button);
         EXPECT_LT (index, panelIndex);
         if (i > 0)
+        {
             EXPECT_LT (index, editor.getIndexOfChildComponent (p.processor.slotButtons[i - 1]));
+        }
     }
     EXPECT_EQ (p.processor.slotButtons[7]->getRight(), 836);
 

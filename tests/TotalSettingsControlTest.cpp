@@ -62,12 +62,6 @@ Items itemsOf (const juce::ComboBox& box)
     return items;
 }
 
-void PrintTo (const Items& items, std::ostream* os)
-{
-    for (const auto& [text, id] : items)
-        *os << "[" << text.toStdString() << " #" << id << "] ";
-}
-
 class ControlPanel : public ::testing::Test
 {
 protected:
