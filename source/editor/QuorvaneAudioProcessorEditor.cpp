@@ -1,46 +1,168 @@
 #include "editor/QuorvaneAudioProcessorEditor.h"
 
+#include "controls/EmbeddedAssets.h"
+#include "controls/EmbeddedFont.h"
 #include "controls/HoverButton.h"
 
-QuorvaneAudioProcessorEditor::QuorvaneAudioProcessorEditor (QuorvaneAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+namespace
 {
+// The fixed captions over the slot strip; empty where a slot has no caption in that row.
+// Slots 6 and 7 are captioned one pixel right of their buttons.
+struct SlotCaption
+{
+    int x;
+    const char* upper;
+    const char* lower;
+};
+
+constexpr SlotCaption slotCaptions[] = {
+    { 20, "страж", "шумов" },
+    { 122, "тюнер", "" },
+    { 224, "", "лихо" },
+    { 326, "еще более", "лютое лихо" },
+    { 428, "колонка", "из нави" },
+    { 530, "эмулятор", "светлицы" },
+    { 633, "развдоение", "сущности" },
+    { 735, "инфо", "центр" },
+};
+
+// How often the editor looks for a current slot changed behind its back (a state load).
+constexpr int slotWatchIntervalMs = 100;
+} // namespace
+
+QuorvaneAudioProcessorEditor::QuorvaneAudioProcessorEditor (QuorvaneAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      labelTop (10),
+      slotLeft (20),
+      slotTop (110),
+      controlPanel (&p.inputLevelLeft, &p.inputLevelRight, &p.outputLevelLeft, &p.outputLevelRight,
+                    &p.inputGain, &p.outputGain, &p.numInputChannels, &p.numOutputChannels,
+                    &p.inputChannel, &p.outputChannel, &p.preparePending)
+{
+    // Lays the slot buttons out before they become children.
+    setSize (860, 650);
+    setResizable (false, false);
+
+    controlPanel.setBounds (0, 0, getWidth(), 50);
+    addAndMakeVisible (controlPanel, -1);
+
+    // Each button goes to the back, so button 0 ends up in front of button 1: a hovered
+    // button grows under its left neighbour and over its right one.
     for (int i = 0; i < processor.numSlotButtons; ++i)
     {
-        processor.slotButtons[i]->addListener (this);
-        addAndMakeVisible (processor.slotButtons[i], 0);
+        auto* button = processor.slotButtons[i];
+        button->setVisible (true);
+        addChildComponent (button, 0);
+        button->addListener (this);
     }
 
     processor.refreshSlotButtons (processor.slotButtons, processor.numSlotButtons);
-    setSize (860, 650);
-    setResizable (false, false);
+
+    showSlot (validCurrentSlot());
+    startTimer (slotWatchIntervalMs);
 }
 
 QuorvaneAudioProcessorEditor::~QuorvaneAudioProcessorEditor()
 {
+    stopTimer();
+
     for (int i = 0; i < processor.numSlotButtons; ++i)
     {
-        processor.slotButtons[i]->removeListener (this);
-        removeChildComponent (processor.slotButtons[i]);
+        auto* button = processor.slotButtons[i];
+
+        if (button->getParentComponent() == this)
+            removeChildComponent (button);
+
+        button->removeListener (this);
     }
+
+    // No hideControls: the component destructor detaches the shown module's controls, which
+    // stay with their module for the next editor.
+}
+
+int QuorvaneAudioProcessorEditor::validCurrentSlot()
+{
+    if (! juce::isPositiveAndBelow (processor.currentSlot, QuorvaneAudioProcessor::numSlots))
+        processor.currentSlot = 0;
+
+    return processor.currentSlot;
+}
+
+void QuorvaneAudioProcessorEditor::showSlot (int slot)
+{
+    shownSlot = slot;
+
+    if (auto* module = processor.getModule (slot))
+        module->showControls (*this);
+}
+
+void QuorvaneAudioProcessorEditor::hideShownSlot()
+{
+    // Through the slot whose controls are attached, whatever the current slot says by now.
+    if (auto* module = processor.getModule (shownSlot))
+        module->hideControls (*this);
+
+    shownSlot = -1;
+}
+
+void QuorvaneAudioProcessorEditor::timerCallback()
+{
+    const int slot = validCurrentSlot();
+
+    if (slot != shownSlot)
+    {
+        hideShownSlot();
+        showSlot (slot);
+        repaint();
+    }
+}
+
+void QuorvaneAudioProcessorEditor::resized()
+{
+    const int side = (430 - slotLeft) * 2 / processor.numSlotButtons;
+
+    for (int i = 0; i < processor.numSlotButtons; ++i)
+        processor.slotButtons[i]->setBounds (slotLeft + i * side, slotTop, side, side);
 }
 
 void QuorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
-}
+    g.drawImageAt (juce::ImageCache::getFromMemory (Assets::editorBackgroundImage, Assets::editorBackgroundImageSize),
+                   0, 0);
 
-void QuorvaneAudioProcessorEditor::resized()
-{
-    for (int i = 0; i < processor.numSlotButtons; ++i)
-        processor.slotButtons[i]->setBounds (20 + 102 * i, 110, 102, 102);
+    // The page of the module whose controls are attached, so page and controls always match.
+    if (auto* module = processor.getModule (shownSlot))
+        module->paintPage (false, g);
+
+    g.setFont (getEmbeddedFont().withHeight (22.0f));
+    g.setColour (juce::Colour (0xff000000));
+
+    for (const auto& caption : slotCaptions)
+    {
+        const auto upper = juce::String::fromUTF8 (caption.upper);
+        const auto lower = juce::String::fromUTF8 (caption.lower);
+
+        if (upper.isNotEmpty())
+            g.drawFittedText (upper, caption.x, labelTop + 90, 102, 26, juce::Justification::centredBottom, 5);
+
+        if (lower.isNotEmpty())
+            g.drawFittedText (lower, caption.x, labelTop + 180, 102, 30, juce::Justification::centredTop, 5);
+    }
 }
 
 void QuorvaneAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     for (int i = 0; i < processor.numSlotButtons; ++i)
-        if (processor.slotButtons[i] == button)
+    {
+        if (button == processor.slotButtons[i])
+        {
+            // Also for the slot already shown: its controls are configured afresh.
+            hideShownSlot();
             processor.currentSlot = i;
-
-    repaint();
+            showSlot (i);
+            repaint();
+        }
+    }
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "controls/TotalSettingsControl.h"
 #include "core/QuorvaneAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The 860 x 650 window: the slot strip and the page of the module in the current slot.
+// The fixed 860 x 650 window: the control panel on top, the strip of eight slot buttons with
+// their captions, and the page of the module in the processor's current slot. The slot
+// buttons, the modules and their controls belong to the processor and outlive every editor;
+// the editor owns only the control panel.
 class QuorvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                     public juce::Button::Listener
+                                     public juce::Button::Listener,
+                                     private juce::Timer
 {
 public:
     explicit QuorvaneAudioProcessorEditor (QuorvaneAudioProcessor& processor);
@@ -16,8 +21,28 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
-private:
+    // The slot whose page is painted and whose controls are attached.
+    int getShownSlot() const noexcept { return shownSlot; }
+
     QuorvaneAudioProcessor& processor;
+    int labelTop = 10;
+    int slotLeft = 20;
+    int slotTop = 110;
+    TotalSettingsControl controlPanel;
+
+private:
+    // A state load may rewrite the processor's current slot under an open editor; this keeps
+    // the attached controls and the painted page on the slot it names.
+    void timerCallback() override;
+
+    // The processor's current slot when it names a slot, otherwise slot 0 (written back, so
+    // the window, the next click and the saved state agree).
+    int validCurrentSlot();
+    void showSlot (int slot);
+    void hideShownSlot();
+
+    // Slot whose module's controls this editor attached, -1 while none.
+    int shownSlot = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvaneAudioProcessorEditor)
 };
