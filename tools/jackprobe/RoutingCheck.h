@@ -1,0 +1,32 @@
+#pragma once
+
+#include "jackprobe/ProbeSchedule.h"
+
+#include <string>
+#include <vector>
+
+// Judges a recording of the program's two outputs against the probe's schedule with the
+// program's default routing: the second input, processed, on both outputs; the first ignored.
+// It compares levels and the two outputs with each other, never samples with the input, so it
+// holds whatever the chain between does to the guitar.
+struct RoutingCheck
+{
+    static RoutingCheck judge (const ProbeSchedule& schedule, const std::vector<float>& out1, const std::vector<float>& out2);
+
+    // Thresholds: the guitar is about -30 dBFS RMS; a leak of the louder first input would be far above.
+    static constexpr double minCarriedRms = 1.0e-3;
+    static constexpr double minCorrelation = 0.99;
+    static constexpr double maxLevelMismatch = 0.05;
+    static constexpr double maxIgnoredRatio = 0.05;
+
+    double carriedRms[2] {};
+    double correlation = 0.0;
+    double ignoredRms = 0.0;
+    double peak = 0.0;
+    int nonFiniteSamples = 0;
+
+    bool passed = false;
+    std::vector<std::string> faults;
+
+    std::string summary() const;
+};
