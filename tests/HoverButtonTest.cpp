@@ -97,7 +97,7 @@ TEST_F (HoverButtonTest, EnterGrowsSevenPixelsEverySideAndExitReturnsHome)
     EXPECT_EQ (button->target, home);
 }
 
-TEST_F (HoverButtonTest, GrowthMovesEveryEdgeTogetherAtAnEvenPace)
+TEST_F (HoverButtonTest, GrowthMovesEverySideOutwardTogether)
 {
     enter();
 
@@ -115,13 +115,14 @@ TEST_F (HoverButtonTest, GrowthMovesEveryEdgeTogetherAtAnEvenPace)
     {
         const auto& r = seen[i];
         SCOPED_TRACE (r.toString());
-        const int step = home.getX() - r.getX();
-        // Every side moves out by the same amount (rounding may split one pixel).
-        EXPECT_EQ (home.getY() - r.getY(), step);
-        EXPECT_NEAR (r.getWidth(), home.getWidth() + 2 * step, 1);
-        EXPECT_NEAR (r.getHeight(), home.getHeight() + 2 * step, 1);
-        EXPECT_GE (step, home.getX() - seen[i - 1].getX());
-        EXPECT_LE (step, 7);
+        // Outward only, never past the grown rectangle, every step enclosing the one before.
+        EXPECT_TRUE (r.contains (home));
+        EXPECT_TRUE (grown.contains (r));
+        EXPECT_TRUE (r.contains (seen[i - 1]));
+        // All four sides together: the centre stays put (each edge is rounded on its own).
+        EXPECT_NEAR (r.getCentreX(), home.getCentreX(), 1);
+        EXPECT_NEAR (r.getCentreY(), home.getCentreY(), 1);
+        EXPECT_NEAR (r.getX() - grown.getX(), r.getY() - grown.getY(), 1);
     }
 }
 
