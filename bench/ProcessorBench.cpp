@@ -113,10 +113,11 @@ public:
         ConsoleReporter::Finalize();
         const auto baseline = nsPerSample.find (baselineName);
         auto& out = GetOutputStream();
-        out << "\nCPU cost per sample (per channel-pair), against " << baselineName << " in this run:\n";
+        // Items are whatever each benchmark counts: the processor runs count stereo sample frames.
+        out << "\nCPU time per item, and against " << baselineName << " in this same run:\n";
         for (const auto& [name, ns] : nsPerSample)
         {
-            out << "  " << name << ": " << juce::String (ns, 3) << " ns/sample";
+            out << "  " << name << ": " << juce::String (ns, 3) << " ns/item";
             if (baseline != nsPerSample.end())
                 out << ", x" << juce::String (ns / baseline->second, 2) << " baseline";
             out << "\n";

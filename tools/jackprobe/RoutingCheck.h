@@ -13,8 +13,9 @@ struct RoutingCheck
 {
     static RoutingCheck judge (const ProbeSchedule& schedule, const std::vector<float>& out1, const std::vector<float>& out2);
 
-    // Thresholds: the guitar is about -30 dBFS RMS; a leak of the louder first input would be far above.
-    static constexpr double minCarriedRms = 1.0e-3;
+    // Thresholds: the chain may bring the guitar (about -30 dBFS RMS) down a long way, so "not
+    // silent" means above -80 dBFS; a leak of the louder first input would stand far above 5 %.
+    static constexpr double minCarriedRms = 1.0e-4;
     static constexpr double minCorrelation = 0.99;
     static constexpr double maxLevelMismatch = 0.05;
     static constexpr double maxIgnoredRatio = 0.05;
