@@ -24,23 +24,32 @@ mkdir -p "$outdir"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-smoke.XXXXXX")
 app_pid="" jack_pid="" xvfb_pid=""
 
-stop() {
-  local pid=$1
+stop() { # pid signal seconds: asks politely, then insists
+  local pid=$1 signal=$2 seconds=$3
   [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
+  kill "-$signal" "$pid" 2>/dev/null || return 0
+  for _ in $(seq $((seconds * 10))); do
     kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
     sleep 0.1
   done
+  echo "smoke: process $pid ignored SIG$signal for $seconds s; killing it" >&2
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 }
 
 cleanup() {
-  # The program is a client of the JACK server and of the X server, so it goes first.
-  stop "$app_pid"
-  stop "$jack_pid"
-  stop "$xvfb_pid"
+  # The program is a client of the JACK server and of the X server, so it goes first. On
+  # SIGINT it quits as from its window and closes its JACK client; a client that vanishes
+  # instead keeps the server waiting for it when the server itself is asked to stop.
+  stop "$app_pid" INT 5
+  stop "$app_pid" TERM 2
+  stop "$jack_pid" TERM 10
+  stop "$xvfb_pid" TERM 5
+  # A server that had to be killed leaves its semaphores and socket behind; they carry our
+  # server's unique name.
+  if [ -n "${JACK_DEFAULT_SERVER:-}" ]; then
+    rm -f /dev/shm/jack_sem.*_"${JACK_DEFAULT_SERVER}"_* /dev/shm/jack_"${JACK_DEFAULT_SERVER}"_*
+  fi
   for log in app jackd xvfb; do
     [ -f "$work/$log.log" ] && cp "$work/$log.log" "$outdir/$log.log"
   done

@@ -39,6 +39,7 @@ std::unique_ptr<JackLoopback> JackLoopback::open (const std::string& clientName,
     }
 
     jack_set_process_callback (client, processCallback, loopback.get());
+    jack_set_xrun_callback (client, xrunCallback, loopback.get());
     if (jack_activate (client) != 0)
     {
         error = "cannot activate the probe's JACK client";
@@ -125,6 +126,12 @@ bool JackLoopback::playAndRecord (const std::vector<float>& first, const std::ve
 int JackLoopback::processCallback (jack_nframes_t numFrames, void* self)
 {
     static_cast<JackLoopback*> (self)->process (numFrames);
+    return 0;
+}
+
+int JackLoopback::xrunCallback (void* self)
+{
+    static_cast<JackLoopback*> (self)->xruns.fetch_add (1, std::memory_order_relaxed);
     return 0;
 }
 

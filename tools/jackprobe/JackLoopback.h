@@ -27,12 +27,16 @@ public:
 
     const std::vector<float>& recorded (int channel) const { return recordings[channel]; }
 
+    // Cycles the server reports as late since the client opened: they explain a damaged block.
+    int xrunCount() const { return xruns.load (std::memory_order_relaxed); }
+
     JackLoopback (const JackLoopback&) = delete;
     JackLoopback& operator= (const JackLoopback&) = delete;
 
 private:
     explicit JackLoopback (jack_client_t* client);
     static int processCallback (jack_nframes_t numFrames, void* self);
+    static int xrunCallback (void* self);
     void process (jack_nframes_t numFrames);
 
     jack_client_t* client;
@@ -47,4 +51,5 @@ private:
 
     std::atomic<bool> playing { false };
     std::atomic<bool> finished { false };
+    std::atomic<int> xruns { 0 }; // a plain count: written by the server's thread, read after the run
 };

@@ -74,7 +74,7 @@ int main (int argc, char** argv)
     }
 
     const auto check = RoutingCheck::judge (schedule, loopback->recorded (0), loopback->recorded (1));
-    std::cout << "jackprobe: " << check.summary() << "\n";
+    std::cout << "jackprobe: " << check.summary() << "; xruns " << loopback->xrunCount() << "\n";
     for (const auto& fault : check.faults)
         std::cout << "jackprobe: FAULT: " << fault << "\n";
     std::cout << (check.passed ? "jackprobe: passed\n" : "jackprobe: failed\n");
