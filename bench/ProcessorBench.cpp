@@ -1,49 +1,161 @@
-// The whole processor on a 44.1 kHz guitar-like signal in 512-sample blocks.
-// Each run reports "x_real_time": seconds of audio processed per second of CPU time.
+// The whole processor on a 44.1 kHz guitar-like signal in 512-sample blocks, next to a baseline
+// that does the least any processor must: copy the same blocks in and apply one gain.
+// Each run reports "x_real_time" (seconds of audio per second of CPU time); at the end every run
+// that counts samples is also given as ns per sample and as a multiple of the baseline's cost
+// measured in the same run, so figures from machines of different speed can be compared.
 #include "common/GuitarTestSignal.h"
 #include "core/QuorvaneAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <unistd.h>
+
 namespace
 {
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 512;
+constexpr int numChannels = 2;
+const std::string baselineName = "Baseline_GainOnly";
+
+const juce::AudioBuffer<float>& guitarSignal()
+{
+    static const auto signal = makeGuitarTestSignal (sampleRate, (int) sampleRate * 4, numChannels);
+    return signal;
+}
+
+// Feeds consecutive blocks of the guitar signal, wrapping round, and counts what went through.
+class BlockFeeder
+{
+public:
+    void next (juce::AudioBuffer<float>& block)
+    {
+        const auto& signal = guitarSignal();
+        for (int ch = 0; ch < numChannels; ++ch)
+            block.copyFrom (ch, 0, signal, ch, position, blockSize);
+        position = (position + blockSize) % (signal.getNumSamples() - blockSize);
+        samples += blockSize;
+    }
+
+    void report (benchmark::State& state) const
+    {
+        state.SetItemsProcessed (samples);
+        state.counters["x_real_time"] = benchmark::Counter ((double) samples / sampleRate, benchmark::Counter::kIsRate);
+    }
+
+private:
+    int position = 0;
+    juce::int64 samples = 0;
+};
 
 void runProcessor (benchmark::State& state, int inputChannel)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    const auto signal = makeGuitarTestSignal (sampleRate, (int) sampleRate * 4, 2);
-
     QuorvaneAudioProcessor processor;
     processor.inputChannel = inputChannel;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (numChannels, blockSize);
     juce::MidiBuffer midi;
-    int position = 0;
-    juce::int64 samples = 0;
+    BlockFeeder feeder;
 
     for (auto _ : state)
     {
-        for (int ch = 0; ch < 2; ++ch)
-            block.copyFrom (ch, 0, signal, ch, position, blockSize);
+        feeder.next (block);
         processor.processBlock (block, midi);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-        position = (position + blockSize) % (signal.getNumSamples() - blockSize);
-        samples += blockSize;
+        benchmark::DoNotOptimize (block.getWritePointer (0));
+        benchmark::ClobberMemory();
     }
 
-    state.SetItemsProcessed (samples);
-    state.counters["x_real_time"] = benchmark::Counter ((double) samples / sampleRate, benchmark::Counter::kIsRate);
-    state.counters["sec_per_sample"] = benchmark::Counter ((double) samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    feeder.report (state);
 }
+
+// The same blocks and the same copies, with one gain where the chain would be.
+void Baseline_GainOnly (benchmark::State& state)
+{
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    BlockFeeder feeder;
+
+    for (auto _ : state)
+    {
+        feeder.next (block);
+        block.applyGain (0.5f);
+        benchmark::DoNotOptimize (block.getWritePointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    feeder.report (state);
+}
+
+// Prints the console table as usual, then each run's cost per sample against the baseline.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter() : ConsoleReporter (isatty (STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+        {
+            const auto items = run.counters.find ("items_per_second");
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || items == run.counters.end() || items->second.value <= 0.0)
+                continue;
+
+            const double ns = 1.0e9 / items->second.value;
+            auto& best = nsPerSample[run.benchmark_name()];
+            best = best > 0.0 ? std::min (best, ns) : ns;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto baseline = nsPerSample.find (baselineName);
+        auto& out = GetOutputStream();
+        // Items are whatever each benchmark counts: the processor runs count stereo sample frames.
+        out << "\nCPU time per item, and against " << baselineName << " in this same run:\n";
+        for (const auto& [name, ns] : nsPerSample)
+        {
+            out << "  " << name << ": " << juce::String (ns, 3) << " ns/item";
+            if (baseline != nsPerSample.end())
+                out << ", x" << juce::String (ns / baseline->second, 2) << " baseline";
+            out << "\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> nsPerSample;
+};
 } // namespace
 
 static void Processor_MonoSelected (benchmark::State& state) { runProcessor (state, 1); }
 static void Processor_AllChannels (benchmark::State& state) { runProcessor (state, -1); }
+BENCHMARK (Baseline_GainOnly)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Processor_MonoSelected)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Processor_AllChannels)->Unit (benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// The one main of the benchmark program (other files only register benchmarks): JUCE's GUI
+// support lives for the whole run, since the processor and the modules own components.
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceGui;
+
+    // Machine-readable formats stay exactly as Google Benchmark writes them.
+    bool consoleFormat = true;
+    for (int i = 1; i < argc; ++i)
+        if (juce::String (argv[i]).startsWith ("--benchmark_format=") && ! juce::String (argv[i]).endsWith ("=console"))
+            consoleFormat = false;
+
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    RatioReporter reporter;
+    if (consoleFormat)
+        benchmark::RunSpecifiedBenchmarks (&reporter);
+    else
+        benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // render IN.wav OUT.wav [--block N] [--all-channels]
 // Runs the processor, with its default settings, over a WAV file as an audio device would:
-// stereo blocks of N samples (512 by default). A mono file is fed to both inputs.
+// stereo blocks of N samples (512 by default). A mono file is fed to both inputs. The result is
+// written as 32-bit float, so a chain that ends above full scale is not clipped on the way out.
 #include "core/QuorvaneAudioProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -56,7 +57,7 @@ int main (int argc, char** argv)
     outFile.deleteFile();
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (outFile.createOutputStream().release(), reader->sampleRate, 2, 24, {}, 0));
+        wav.createWriterFor (outFile.createOutputStream().release(), reader->sampleRate, 2, 32, {}, 0));
     if (writer == nullptr)
     {
         std::cerr << "render: cannot write " << outFile.getFullPathName() << "\n";
@@ -69,7 +70,9 @@ int main (int argc, char** argv)
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
 
-    const auto started = juce::Time::getHighResolutionTicks();
+    // Only the processor is timed: reading and writing the files would swamp it.
+    juce::int64 processingTicks = 0;
+    float peak = 0.0f;
     for (juce::int64 pos = 0; pos < totalSamples; pos += blockSize)
     {
         const int n = (int) juce::jmin ((juce::int64) blockSize, totalSamples - pos);
@@ -78,13 +81,22 @@ int main (int argc, char** argv)
         for (int ch = 0; ch < 2; ++ch)
             block.copyFrom (ch, 0, fileBlock, juce::jmin (ch, fileChannels - 1), 0, n);
 
+        const auto started = juce::Time::getHighResolutionTicks();
         processor.processBlock (block, midi);
-        writer->writeFromAudioSampleBuffer (block, 0, n);
+        processingTicks += juce::Time::getHighResolutionTicks() - started;
+
+        peak = juce::jmax (peak, block.getMagnitude (0, n));
+        if (! writer->writeFromAudioSampleBuffer (block, 0, n))
+        {
+            std::cerr << "render: cannot write " << outFile.getFullPathName() << "\n";
+            return 1;
+        }
     }
-    const double seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - started);
+    const double seconds = juce::Time::highResolutionTicksToSeconds (processingTicks);
     const double audioSeconds = (double) totalSamples / reader->sampleRate;
 
-    std::cout << "rendered " << audioSeconds << " s of audio in " << seconds << " s ("
-              << (seconds > 0 ? audioSeconds / seconds : 0.0) << " x real time)\n";
+    std::cout << "rendered " << audioSeconds << " s of audio; the processor took " << seconds << " s ("
+              << (seconds > 0 ? audioSeconds / seconds : 0.0) << " x real time); output peak "
+              << juce::Decibels::gainToDecibels (peak) << " dBFS\n";
     return 0;
 }

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Smoke test of the real program: starts the built standalone under its own Xvfb, with its own
+# JACK server on the dummy back-end and a pre-written settings file (JACK chosen, input not
+# muted), plays the guitar test signal into its inputs through jackprobe and checks what comes
+# out. Everything it starts, it stops again, whatever happens.
+#
+# usage: standalone_smoke.sh PROGRAM JACKPROBE OUTPUT_DIR
+set -uo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 PROGRAM JACKPROBE OUTPUT_DIR" >&2
+  exit 2
+fi
+program=$1
+probe=$2
+outdir=$3
+app_name="Tarnwick Guitar Amp"
+
+for tool in Xvfb jackd jack_wait xwininfo; do
+  command -v "$tool" >/dev/null || { echo "smoke: '$tool' is missing; ./scripts/install-deps installs it" >&2; exit 1; }
+done
+
+mkdir -p "$outdir"
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-smoke.XXXXXX")
+app_pid="" jack_pid="" xvfb_pid=""
+
+stop() { # pid signal seconds: asks politely, then insists
+  local pid=$1 signal=$2 seconds=$3
+  [ -n "$pid" ] || return 0
+  kill "-$signal" "$pid" 2>/dev/null || return 0
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    sleep 0.1
+  done
+  echo "smoke: process $pid ignored SIG$signal for $seconds s; killing it" >&2
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+cleanup() {
+  # The program is a client of the JACK server and of the X server, so it goes first. On
+  # SIGINT it quits as from its window and closes its JACK client; a client that vanishes
+  # instead keeps the server waiting for it when the server itself is asked to stop.
+  stop "$app_pid" INT 5
+  stop "$app_pid" TERM 2
+  stop "$jack_pid" TERM 10
+  stop "$xvfb_pid" TERM 5
+  # A server that had to be killed leaves its semaphores and socket behind; they carry our
+  # server's unique name.
+  if [ -n "${JACK_DEFAULT_SERVER:-}" ]; then
+    rm -f /dev/shm/jack_sem.*_"${JACK_DEFAULT_SERVER}"_* /dev/shm/jack_"${JACK_DEFAULT_SERVER}"_*
+  fi
+  for log in app jackd xvfb; do
+    [ -f "$work/$log.log" ] && cp "$work/$log.log" "$outdir/$log.log"
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+  echo "smoke: $*" >&2
+  for log in app jackd; do
+    if [ -s "$work/$log.log" ]; then
+      echo "---- $log.log (last lines)" >&2
+      tail -n 20 "$work/$log.log" >&2
+    fi
+  done
+  exit 1
+}
+
+wait_for() { # seconds, command...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# The X server picks a free display itself and reports it once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+display=":$(head -n 1 "$work/display")"
+
+# A server name of our own, so parallel runs and any other JACK server are left alone.
+export JACK_DEFAULT_SERVER="tarnwick-smoke-$$-$RANDOM"
+export JACK_NO_START_SERVER=1
+jackd --no-realtime -t 5000 -d dummy -r 44100 -p 512 -C 2 -P 2 >"$work/jackd.log" 2>&1 &
+jack_pid=$!
+jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "the JACK server did not start"
+
+# The standalone keeps its settings in ~/.config/<product name>.settings.
+home="$work/home"
+mkdir -p "$home/.config"
+cat >"$home/.config/$app_name.settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
+                 audioDeviceRate="44100.0" audioDeviceBufferSize="512" audioDeviceInChans="11"
+                 audioDeviceOutChans="11"/>
+  </VALUE>
+  <VALUE name="shouldMuteInput" val="0"/>
+</PROPERTIES>
+XML
+
+DISPLAY="$display" HOME="$home" "$program" >"$work/app.log" 2>&1 </dev/null &
+app_pid=$!
+
+"$probe" --app "$app_name" --timeout 20 --record "$outdir/recording.wav"
+probe_status=$?
+
+kill -0 "$app_pid" 2>/dev/null || fail "the program died while it played"
+[ $probe_status -eq 0 ] || fail "jackprobe reported a fault (exit code $probe_status); recording: $outdir/recording.wav"
+
+# The window is up too, under the program's own name.
+DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q "\"$app_name\"" || fail "no window titled \"$app_name\""
+
+echo "smoke: passed"
