@@ -266,8 +266,8 @@ Image rockerSwitch (bool lit)
     Graphics g (image);
 
     Path bezel;
+    // No shadow of its own: the page's cut-out gives it one, and the corners stay clear.
     bezel.addRoundedRectangle (1.0f, 1.0f, 36.0f, 78.0f, 5.0f);
-    art::shadow (g, bezel, 3.0f, { 1, 1 }, 0.7f);
     juce::ColourGradient iron (Colour (0xff4a4541), 1.0f, 1.0f, Colour (0xff0c0b0a), 37.0f, 79.0f, false);
     g.setGradientFill (iron);
     g.fillPath (bezel);
