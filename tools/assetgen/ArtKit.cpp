@@ -147,7 +147,7 @@ Image enamelTexture (int width, int height, Colour base, float hammer, juce::uin
             const float h0 = fractalNoise ((float) x * s, (float) y * s, 3, seed);
             const float hx = fractalNoise ((float) (x + 1) * s, (float) y * s, 3, seed);
             const float hy = fractalNoise ((float) x * s, (float) (y + 1) * s, 3, seed);
-            const float light = ((h0 - hx) + (h0 - hy)) * hammer * 0.9f;
+            const float light = ((h0 - hx) + (h0 - hy)) * hammer * 0.45f;
             const float wear = fractalNoise ((float) x / 120.0f, (float) y / 120.0f, 3, seed + 21);
             pixels.setPixelColour (x, y, scaled (base, 0.85f + 0.3f * wear + light));
         }
@@ -377,60 +377,96 @@ Path sunWheel (Point<float> centre, float radius, int rays)
 
 Path treeOfLife (Rectangle<float> area)
 {
+    // A folk tree: a vase, a stem, tiers of branches curling up into spirals with a leaf on
+    // each, and a tulip on top.
     Path p;
     const float cx = area.getCentreX(), top = area.getY(), bottom = area.getBottom();
     const float h = area.getHeight(), w = area.getWidth();
-    p.startNewSubPath (cx, bottom);
-    p.lineTo (cx, top + h * 0.08f);
-    // Roots.
-    for (float side : { -1.0f, 1.0f })
-    {
-        p.startNewSubPath (cx, bottom - h * 0.08f);
-        p.quadraticTo (cx + side * w * 0.2f, bottom - h * 0.02f, cx + side * w * 0.42f, bottom);
-    }
-    // Branches curling upwards, each ending in a leaf.
-    const int tiers = 5;
+
+    // Vase.
+    const float vaseTop = bottom - h * 0.12f;
+    p.startNewSubPath (cx - w * 0.2f, vaseTop);
+    p.cubicTo (cx - w * 0.24f, bottom - h * 0.02f, cx + w * 0.24f, bottom - h * 0.02f, cx + w * 0.2f, vaseTop);
+    p.closeSubPath();
+    p.startNewSubPath (cx - w * 0.12f, bottom);
+    p.lineTo (cx + w * 0.12f, bottom);
+
+    // Stem.
+    const float stemTop = top + h * 0.16f;
+    p.startNewSubPath (cx, vaseTop);
+    p.lineTo (cx, stemTop);
+
+    const int tiers = 4;
     for (int i = 0; i < tiers; ++i)
     {
-        const float y = bottom - h * (0.22f + 0.14f * (float) i);
-        const float reach = w * 0.5f * (1.0f - 0.14f * (float) i);
+        const float y = vaseTop - h * (0.06f + 0.17f * (float) i);
+        const float reach = w * 0.48f * (1.0f - 0.16f * (float) i);
         for (float side : { -1.0f, 1.0f })
         {
-            const Point<float> tip (cx + side * reach, y - h * 0.1f);
+            const Point<float> tip (cx + side * reach, y - h * 0.13f);
             p.startNewSubPath (cx, y);
-            p.cubicTo (cx + side * reach * 0.4f, y + h * 0.03f, tip.x - side * reach * 0.1f, y + h * 0.02f, tip.x, tip.y);
+            p.cubicTo (cx + side * reach * 0.2f, y - h * 0.005f, cx + side * reach * 1.05f, y + h * 0.01f, tip.x, tip.y);
+            // The curl at the end of the branch, turning back towards the stem.
+            p.cubicTo (tip.x - side * reach * 0.02f, tip.y - h * 0.05f, tip.x - side * reach * 0.3f, tip.y - h * 0.05f,
+                       tip.x - side * reach * 0.28f, tip.y - h * 0.01f);
+            p.cubicTo (tip.x - side * reach * 0.26f, tip.y + h * 0.015f, tip.x - side * reach * 0.12f, tip.y + h * 0.01f,
+                       tip.x - side * reach * 0.14f, tip.y - h * 0.015f);
+            // A leaf standing on the branch.
+            const Point<float> base (cx + side * reach * 0.5f, y - h * 0.012f);
             Path leaf;
-            leaf.startNewSubPath (tip);
-            leaf.quadraticTo (tip.x + side * w * 0.06f, tip.y - h * 0.03f, tip.x, tip.y - h * 0.07f);
-            leaf.quadraticTo (tip.x - side * w * 0.06f, tip.y - h * 0.03f, tip.x, tip.y);
+            leaf.startNewSubPath (base);
+            leaf.quadraticTo (base.x + side * w * 0.07f, base.y - h * 0.04f, base.x + side * w * 0.02f, base.y - h * 0.085f);
+            leaf.quadraticTo (base.x - side * w * 0.04f, base.y - h * 0.04f, base.x, base.y);
             leaf.closeSubPath();
             p.addPath (leaf);
         }
     }
-    p.addPath (rosette ({ cx, top + h * 0.06f }, w * 0.07f, 6));
+
+    // Tulip.
+    const Point<float> bloom (cx, stemTop);
+    p.startNewSubPath (bloom);
+    p.cubicTo (bloom.x - w * 0.16f, bloom.y - h * 0.02f, bloom.x - w * 0.14f, bloom.y - h * 0.1f, bloom.x - w * 0.1f, bloom.y - h * 0.13f);
+    p.quadraticTo (bloom.x - w * 0.05f, bloom.y - h * 0.07f, bloom.x, bloom.y - h * 0.15f);
+    p.quadraticTo (bloom.x + w * 0.05f, bloom.y - h * 0.07f, bloom.x + w * 0.1f, bloom.y - h * 0.13f);
+    p.cubicTo (bloom.x + w * 0.14f, bloom.y - h * 0.1f, bloom.x + w * 0.16f, bloom.y - h * 0.02f, bloom.x, bloom.y);
+    p.closeSubPath();
+    p.startNewSubPath (bloom.x, bloom.y);
+    p.lineTo (bloom.x, bloom.y - h * 0.09f);
     return p;
 }
 
 Path bird (Point<float> breast, float size, bool facingRight)
 {
-    // Drawn facing right around the origin, then placed.
-    Path p;
+    // A folk-art bird, drawn facing right around the origin, then placed: a plump body, a
+    // small head with a beak, a fanned tail and one wing raised.
     const float s = size;
-    p.startNewSubPath (0.0f, 0.0f);
-    p.cubicTo (0.1f * s, -0.25f * s, 0.25f * s, -0.35f * s, 0.32f * s, -0.52f * s); // neck
-    p.cubicTo (0.36f * s, -0.62f * s, 0.48f * s, -0.62f * s, 0.5f * s, -0.55f * s);  // head
-    p.lineTo (0.62f * s, -0.52f * s);                                                   // beak
-    p.lineTo (0.49f * s, -0.48f * s);
-    p.cubicTo (0.42f * s, -0.4f * s, 0.35f * s, -0.2f * s, 0.32f * s, 0.0f);           // throat, breast
-    p.cubicTo (0.28f * s, 0.22f * s, 0.05f * s, 0.32f * s, -0.2f * s, 0.25f * s);      // belly
-    p.cubicTo (-0.45f * s, 0.2f * s, -0.62f * s, -0.1f * s, -0.78f * s, -0.55f * s);   // tail up
-    p.cubicTo (-0.6f * s, -0.3f * s, -0.42f * s, -0.12f * s, -0.25f * s, -0.05f * s);
-    p.cubicTo (-0.18f * s, -0.35f * s, -0.05f * s, -0.5f * s, 0.12f * s, -0.42f * s);  // wing
-    p.cubicTo (0.0f, -0.3f * s, -0.02f * s, -0.1f * s, 0.0f, 0.0f);
+    Path p;
+    p.addEllipse (-0.45f * s, -0.22f * s, 0.9f * s, 0.44f * s);                 // body
+    p.addEllipse (0.28f * s, -0.46f * s, 0.28f * s, 0.28f * s);                 // head
+    p.startNewSubPath (0.2f * s, -0.12f * s);                                    // neck
+    p.lineTo (0.32f * s, -0.36f * s);
+    p.lineTo (0.5f * s, -0.3f * s);
+    p.lineTo (0.42f * s, -0.05f * s);
     p.closeSubPath();
-    p.addEllipse (0.43f * s, -0.57f * s, 0.04f * s, 0.04f * s);
-    auto t = juce::AffineTransform::scale (facingRight ? 1.0f : -1.0f, 1.0f).translated (breast);
-    p.applyTransform (t);
+    p.startNewSubPath (0.54f * s, -0.36f * s);                                   // beak
+    p.lineTo (0.72f * s, -0.3f * s);
+    p.lineTo (0.54f * s, -0.26f * s);
+    p.closeSubPath();
+    p.startNewSubPath (-0.3f * s, -0.05f * s);                                   // tail
+    p.lineTo (-0.82f * s, -0.42f * s);
+    p.quadraticTo (-0.7f * s, -0.1f * s, -0.86f * s, 0.12f * s);
+    p.lineTo (-0.3f * s, 0.1f * s);
+    p.closeSubPath();
+    p.startNewSubPath (-0.2f * s, -0.12f * s);                                   // wing
+    p.cubicTo (-0.25f * s, -0.5f * s, -0.05f * s, -0.75f * s, 0.12f * s, -0.8f * s);
+    p.cubicTo (0.05f * s, -0.55f * s, 0.12f * s, -0.3f * s, 0.15f * s, -0.1f * s);
+    p.closeSubPath();
+    p.startNewSubPath (0.0f, 0.2f * s);                                          // legs
+    p.lineTo (-0.04f * s, 0.38f * s);
+    p.lineTo (0.04f * s, 0.38f * s);
+    p.lineTo (0.06f * s, 0.2f * s);
+    p.closeSubPath();
+    p.applyTransform (juce::AffineTransform::scale (facingRight ? 1.0f : -1.0f, 1.0f).translated (breast));
     return p;
 }
 

@@ -261,7 +261,8 @@ Image editorBackground()
     wall.light = Colour (0xff4e2d18);
     wall.vertical = true;
     wall.plankWidth = 86.0f;
-    wall.ringSpacing = 9.0f;
+    wall.ringSpacing = 13.0f;
+    wall.warp = 14.0f;
     g.drawImageAt (art::woodTexture (pageWidth, pageHeight, wall, 11), 0, 0);
 
     // Warm light falls on the stage from above.
@@ -274,8 +275,8 @@ Image editorBackground()
     // Stage: a carved tree of life on either side and a pilaster at each edge.
     const auto carving = Colour (0xff0a0503).withAlpha (0.8f);
     const auto carvingLip = Colour (0xffb07a48).withAlpha (0.35f);
-    art::engrave (g, art::treeOfLife ({ 88.0f, 300.0f, 110.0f, 320.0f }), 2.2f, carving, carvingLip);
-    art::engrave (g, art::treeOfLife ({ 728.0f, 330.0f, 74.0f, 260.0f }), 2.0f, carving, carvingLip);
+    art::engrave (g, art::treeOfLife ({ 78.0f, 300.0f, 130.0f, 330.0f }), 2.4f, carving, carvingLip);
+    art::engrave (g, art::treeOfLife ({ 724.0f, 340.0f, 80.0f, 250.0f }), 2.0f, carving, carvingLip);
     art::WoodStyle carved;
     carved.dark = Colour (0xff2a160b);
     carved.light = Colour (0xff7a4a28);
@@ -549,7 +550,7 @@ Image delayPage()
         art::engrave (gr, art::treeOfLife ({ c.x - 22.0f, c.y - 70.0f, 44.0f, 140.0f }), 1.4f, art::brassMid, Colour (0xff080302));
         for (bool right : { false, true })
         {
-            auto b = art::bird ({ right ? c.x + 30.0f : c.x - 30.0f, c.y + 62.0f }, 44.0f, ! right);
+            auto b = art::bird ({ right ? c.x + 38.0f : c.x - 38.0f, c.y + 66.0f }, 40.0f, ! right);
             inlayBrass (gr, b);
         }
         gr.setColour (art::brassLight.withAlpha (0.8f));
