@@ -183,4 +183,23 @@ TEST (DefaultLookAndFeel, ComboBoxesAndMenusUseTheEmbeddedFaceAtHeight20)
     box.setSize (100, 60);
     EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight(), 20.0f);
 }
+
+TEST (DefaultLookAndFeel, AComboBoxShowsItsTextInThatFont)
+{
+    LookAndFeel lookAndFeel;
+    juce::ComboBox box;
+    box.setLookAndFeel (&lookAndFeel);
+    box.addItem (juce::String::fromUTF8 ("\xd0\x92\xd1\x81\xd0\xb5 \xd0\xba\xd0\xb0\xd0\xbd\xd0\xb0\xd0\xbb\xd1\x8b"), 1);
+    box.setSelectedId (1, juce::dontSendNotification);
+    box.setBounds (5, 25, 100, 23);
+
+    const juce::Label* text = nullptr;
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<const juce::Label*> (child))
+            text = label;
+    ASSERT_NE (text, nullptr);
+    EXPECT_FLOAT_EQ (text->getFont().getHeight(), 20.0f);
+    EXPECT_EQ (text->getFont().getTypefacePtr(), getEmbeddedFont().getTypefacePtr());
+    box.setLookAndFeel (nullptr);
+}
 } // namespace

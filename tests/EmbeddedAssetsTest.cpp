@@ -232,6 +232,86 @@ TEST (EmbeddedImages, IconsBecomeDrawablesAsTheModulesMakeThem)
     }
 }
 
+// Captions are drawn by the code over the pictures, black on light faces and white on dark
+// ones; each caption's area, as the program lays it out, must give its text enough contrast.
+struct CaptionArea
+{
+    const char* page; // nullptr: the editor background alone
+    const char* pageData;
+    int pageSize;
+    juce::Rectangle<int> area;
+    bool blackText;
+};
+
+double meanLuminance (const juce::Image& image, juce::Rectangle<int> area)
+{
+    auto linear = [] (float c) { return c <= 0.04045f ? c / 12.92 : std::pow ((c + 0.055) / 1.055, 2.4); };
+    double total = 0.0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            total += 0.2126 * linear (c.getFloatRed()) + 0.7152 * linear (c.getFloatGreen()) + 0.0722 * linear (c.getFloatBlue());
+        }
+    return total / (area.getWidth() * area.getHeight());
+}
+
+TEST (EmbeddedImages, CaptionsStayLegibleOnThePagesBehindThem)
+{
+    using namespace Assets;
+    std::vector<CaptionArea> captions;
+    for (int x : { 20, 122, 224, 326, 428, 530, 633, 735 })
+    {
+        captions.push_back ({ nullptr, nullptr, 0, { x + 10, 104, 82, 22 }, true });
+        captions.push_back ({ nullptr, nullptr, 0, { x + 10, 192, 82, 22 }, true });
+    }
+    const CaptionArea onPages[] = {
+        { "noiseGate", noiseGatePageImage, noiseGatePageImageSize, { 325, 425, 75, 30 }, true },
+        { "noiseGate", noiseGatePageImage, noiseGatePageImageSize, { 315, 530, 95, 56 }, true },
+        { "noiseGate", noiseGatePageImage, noiseGatePageImageSize, { 315, 590, 95, 26 }, true },
+        { "screamer", screamerPageImage, screamerPageImageSize, { 330, 405, 95, 26 }, false },
+        { "screamer", screamerPageImage, screamerPageImageSize, { 455, 405, 75, 26 }, false },
+        { "reverb", reverbPageImage, reverbPageImageSize, { 340, 377, 75, 52 }, false },
+        { "reverb", reverbPageImage, reverbPageImageSize, { 455, 405, 75, 26 }, false },
+        { "delay", delayPageImage, delayPageImageSize, { 318, 565, 75, 26 }, false },
+        { "delay", delayPageImage, delayPageImageSize, { 398, 565, 75, 14 }, false },
+        { "delay", delayPageImage, delayPageImageSize, { 478, 565, 75, 50 }, false },
+        { "delay", delayPageImage, delayPageImageSize, { 318, 590, 75, 26 }, false },
+        { "delay", delayPageImage, delayPageImageSize, { 395, 412, 76, 76 }, true },
+        { "preAmp", preAmpPageImage, preAmpPageImageSize, { 80, 565, 630, 20 }, true },
+        { "preAmp", preAmpPageImage, preAmpPageImageSize, { 155, 564, 110, 22 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 565, 390, 180, 30 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 150, 340, 150, 30 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 84, 384, 282, 266 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 514, 434, 92, 92 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 624, 434, 92, 92 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 530, 537, 200, 24 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 720, 490, 80, 50 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 510, 600, 70, 18 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 627, 600, 60, 18 }, true },
+        { "powerAmp", powerAmpPageImage, powerAmpPageImageSize, { 530, 624, 230, 22 }, true },
+        { "parchment", parchmentPageImage, parchmentPageImageSize, { 350, 400, 150, 190 }, true },
+        { "parchment", parchmentPageImage, parchmentPageImageSize, { 300, 330, 250, 300 }, true },
+    };
+    captions.insert (captions.end(), std::begin (onPages), std::end (onPages));
+
+    const auto background = juce::ImageCache::getFromMemory (editorBackgroundImage, editorBackgroundImageSize);
+    for (const auto& caption : captions)
+    {
+        auto composed = background.createCopy();
+        if (caption.pageData != nullptr)
+        {
+            juce::Graphics g (composed);
+            g.drawImageAt (juce::ImageCache::getFromMemory (caption.pageData, caption.pageSize), 0, 0);
+        }
+        // Contrast as the web's accessibility rules measure it; 4.5 : 1 reads comfortably.
+        const double luminance = meanLuminance (composed, caption.area);
+        const double contrast = caption.blackText ? (luminance + 0.05) / 0.05 : 1.05 / (luminance + 0.05);
+        EXPECT_GE (contrast, 4.5) << (caption.page != nullptr ? caption.page : "slot strip") << " "
+                                  << caption.area.toString() << (caption.blackText ? " (black text)" : " (white text)");
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Cabinet impulses
 

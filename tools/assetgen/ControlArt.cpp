@@ -187,12 +187,6 @@ Image footSwitch (bool pressed)
         g.drawEllipse (cx - r, capTop + 6.0f - r * 0.35f, r * 2.0f, r * 0.7f, 0.6f);
     g.setColour (juce::Colours::black.withAlpha (0.55f));
     g.drawEllipse (cx - 17.0f, capTop, 34.0f, 12.0f, 0.8f);
-    if (pressed)
-    {
-        // A warm glint where the pressed cap meets the nut: the switch is engaged.
-        g.setColour (Colour (0xffff7a3a).withAlpha (0.5f));
-        g.drawEllipse (cx - 14.0f, capTop + capHeight + 3.0f, 28.0f, 8.0f, 1.2f);
-    }
     return image;
 }
 
