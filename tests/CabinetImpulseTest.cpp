@@ -202,7 +202,7 @@ TEST_P (CabinetImpulse, StartsWithItsEnergyAndFadesToSilence)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryCabinet, CabinetImpulse, ::testing::ValuesIn (cabinets()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& test) { return std::string (test.param.name); });
 
 TEST (CabinetImpulses, StereoCabinetsHearTwoMicrophonePositions)
 {

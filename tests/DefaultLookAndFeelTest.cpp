@@ -78,9 +78,13 @@ TEST_P (KnobFrame, IsTheCeilingOfItsLinearPositionInTheStrip)
     };
     EXPECT_EQ (differenceFrom (frame), 0) << "value " << value << " draws frame " << frame;
     if (frame > 0)
+    {
         EXPECT_GT (differenceFrom (frame - 1), 0);
+    }
     if (frame < 30)
+    {
         EXPECT_GT (differenceFrom (frame + 1), 0);
+    }
     testing_support::writePngIfFailed (painted, juce::String (value));
 }
 

@@ -132,7 +132,7 @@ TEST_P (EmbeddedImage, IsAnRgbaPngOfItsSizeWithAlphaWhereTheProgramExpectsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryImage, EmbeddedImage, ::testing::ValuesIn (imageCases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& test) { return std::string (test.param.name); });
 
 TEST (EmbeddedImages, ButtonFramesAreRoundedDashedRingsWithAClearMiddle)
 {
@@ -411,7 +411,7 @@ TEST_P (EmbeddedImpulse, LoadsIntoTheConvolutionWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryCabinet, EmbeddedImpulse, ::testing::ValuesIn (impulseCases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& test) { return std::string (test.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // Typeface

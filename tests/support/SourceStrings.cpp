@@ -114,7 +114,7 @@ std::vector<SourceString> stringLiteralsIn (const juce::String& source)
             // A character literal: a quote inside it must not open a string.
             ++i;
             while (i < s.size() && s[i] != '\'' && s[i] != '\n')
-                i += s[i] == '\\' ? 2 : 1;
+                i += s[i] == '\\' ? 2u : 1u;
             ++i;
         }
         else if (c == '"')
