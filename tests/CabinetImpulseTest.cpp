@@ -237,6 +237,8 @@ TEST (CabinetImpulses, EachSoundsDifferentFromEveryOther)
     }
 
     const auto all = cabinets();
+    double closest = 1.0e9;
+    juce::String closestPair;
     for (size_t i = 0; i < shapes.size(); ++i)
         for (size_t j = i + 1; j < shapes.size(); ++j)
         {
@@ -245,6 +247,12 @@ TEST (CabinetImpulses, EachSoundsDifferentFromEveryOther)
                 squares += std::pow (shapes[i][k] - shapes[j][k], 2.0);
             const double rms = std::sqrt (squares / (double) shapes[i].size());
             EXPECT_GT (rms, 1.5) << all[i].name << " and " << all[j].name << " sound alike";
+            if (rms < closest)
+            {
+                closest = rms;
+                closestPair = juce::String (all[i].name) + " and " + all[j].name;
+            }
         }
+    std::cout << "    closest pair: " << closestPair << ", " << juce::String (closest, 2) << " dB RMS apart" << std::endl;
 }
 } // namespace

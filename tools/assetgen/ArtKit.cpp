@@ -107,8 +107,8 @@ Image ironTexture (int width, int height, Colour base, juce::uint32 seed)
         {
             const float mottle = fractalNoise ((float) x / 40.0f, (float) y / 40.0f, 4, seed);
             const float rustiness = juce::jlimit (0.0f, 1.0f, (fractalNoise ((float) x / 25.0f, (float) y / 25.0f, 4, seed + 3) - 0.58f) * 4.0f);
-            const float speck = valueNoise ((float) x / 1.7f, (float) y / 1.7f, seed + 9);
-            auto colour = scaled (base, 0.75f + 0.5f * mottle + 0.15f * (speck - 0.5f));
+            const float fleck = valueNoise ((float) x / 1.7f, (float) y / 1.7f, seed + 9);
+            auto colour = scaled (base, 0.75f + 0.5f * mottle + 0.15f * (fleck - 0.5f));
             colour = colour.interpolatedWith (rust, rustiness * 0.7f);
             pixels.setPixelColour (x, y, colour);
         }

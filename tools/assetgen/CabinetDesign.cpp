@@ -47,6 +47,25 @@ void fft (std::vector<Complex>& data, bool inverse)
             x /= (double) n;
 }
 
+// Random numbers spelled out here rather than taken from the standard library's
+// distributions, whose output differs between implementations: the files must come out the
+// same wherever the generator runs.
+class Random
+{
+public:
+    explicit Random (juce::uint32 seed) : engine (seed) {}
+    double uniform() { return (double) (engine() >> 5) / 134217728.0; } // [0, 1)
+    double uniform (double lo, double hi) { return lo + (hi - lo) * uniform(); }
+    double normal()
+    {
+        const double u1 = 1.0 - uniform(), u2 = uniform();
+        return std::sqrt (-2.0 * std::log (u1)) * std::cos (2.0 * pi * u2);
+    }
+
+private:
+    std::mt19937 engine;
+};
+
 double bell (const Bump& b, double hz)
 {
     if (b.db == 0.0)
@@ -58,11 +77,15 @@ double bell (const Bump& b, double hz)
 // Small peaks and dips of cone break-up between 1.2 and 4.5 kHz, different for every cabinet.
 double breakup (juce::uint32 seed, double hz)
 {
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<double> where (std::log2 (1200.0), std::log2 (4500.0)), depth (-1.5, 1.5), width (0.08, 0.18);
+    Random random (seed);
     double sum = 0.0;
     for (int i = 0; i < 4; ++i)
-        sum += bell ({ std::pow (2.0, where (random)), depth (random), width (random) }, hz);
+    {
+        const double where = random.uniform (std::log2 (1200.0), std::log2 (4500.0));
+        const double depth = random.uniform (-1.5, 1.5);
+        const double width = random.uniform (0.08, 0.18);
+        sum += bell ({ std::pow (2.0, where), depth, width }, hz);
+    }
     return sum;
 }
 
@@ -113,8 +136,7 @@ std::vector<double> convolve (const std::vector<double>& a, const std::vector<do
 std::vector<double> roomTail (const CabinetDesign& d, int mic, const std::vector<double>& direct)
 {
     std::vector<double> excitation ((size_t) d.frames, 0.0);
-    std::mt19937 random (d.seed * 7919u + (juce::uint32) mic * 104729u);
-    std::normal_distribution<double> noise (0.0, 1.0);
+    Random random (d.seed * 7919u + (juce::uint32) mic * 104729u);
     const double onset = 0.004 * sampleRate;
     const double decayPerSample = std::log (1000.0) / (d.roomDecayMs * 0.001 * sampleRate);
     double lowPass = 0.0;
@@ -122,7 +144,7 @@ std::vector<double> roomTail (const CabinetDesign& d, int mic, const std::vector
     {
         const double t = (double) n;
         const double rise = t < onset ? 0.0 : 1.0 - std::exp (-(t - onset) / (0.003 * sampleRate));
-        lowPass += 0.35 * (noise (random) - lowPass); // walls swallow the top end first
+        lowPass += 0.35 * (random.normal() - lowPass); // walls swallow the top end first
         excitation[n] = lowPass * rise * std::exp (-t * decayPerSample);
     }
     auto tail = convolve (direct, excitation, (size_t) d.frames);
@@ -145,16 +167,16 @@ const std::vector<CabinetDesign>& designs()
     // roll-off Hz, roll-off order, room dB, room decay ms, seed, second microphone.
     static const std::vector<CabinetDesign> table {
         { "cabImpulseViy", "closed 4x12, heavy and tight; close mic on the cone edge and one off-axis",
-          2, 13769, { 95.0, 7.0, 0.45 }, 3, { 420.0, -2.0, 0.7 }, { 2600.0, 5.0, 0.6 }, 5800.0, 5, -56.0, 60.0, 1u,
-          { -2.5, 0.86, 1.5, 9, 0.22, 1.1 } },
-        { "cabImpulseBes", "closed 2x12, bright and biting; on the cap and a step back",
-          2, 13769, { 115.0, 5.0, 0.5 }, 3, { 700.0, -3.0, 0.8 }, { 3400.0, 7.0, 0.5 }, 6800.0, 5, -56.0, 60.0, 2u,
+          2, 13769, { 95.0, 7.0, 0.45 }, 3, { 420.0, -2.0, 0.7 }, { 2600.0, 5.0, 0.6 }, 6200.0, 5, -56.0, 60.0, 1u,
+          { -2.5, 0.9, 1.5, 9, 0.22, 1.1 } },
+        { "cabImpulseBes", "closed 2x12, lean lows and biting upper mids; on the cap and a step back",
+          2, 13769, { 118.0, 5.0, 0.5 }, 3, { 260.0, -3.5, 0.6 }, { 2700.0, 7.0, 0.5 }, 6400.0, 5, -56.0, 60.0, 2u,
           { -3.0, 0.9, 1.0, 14, 0.25, 0.8 } },
         { "cabImpulseMara", "open-back 2x12 in a dark hall: hollow upper mids, long night air",
           2, 40637, { 84.0, 4.0, 0.6 }, 2, { 1100.0, -5.0, 0.6 }, { 2200.0, 5.0, 0.5 }, 5600.0, 5, -34.0, 420.0, 3u,
           { -1.5, 0.95, 1.0, 31, 0.3, 2.3 } },
         { "cabImpulseOneEyedLikho", "boxy 1x12 combo that honks in the mids, in a small wooden room",
-          2, 29768, { 122.0, 6.0, 0.4 }, 3, { 850.0, 4.0, 0.55 }, { 2400.0, 6.0, 0.4 }, 6600.0, 6, -38.0, 260.0, 4u,
+          2, 29768, { 114.0, 6.0, 0.4 }, 3, { 850.0, 4.0, 0.55 }, { 2400.0, 6.0, 0.4 }, 6600.0, 6, -38.0, 260.0, 4u,
           { -2.0, 0.9, 1.5, 12, 0.28, 1.6 } },
         { "cabImpulseChernobog", "closed 4x12 from the dark side: deep low end, dull top",
           1, 3575, { 76.0, 8.0, 0.4 }, 3, { 500.0, 1.0, 0.8 }, { 1900.0, 4.5, 0.5 }, 5300.0, 6, -100.0, 0.0, 5u, {} },
@@ -163,7 +185,7 @@ const std::vector<CabinetDesign>& designs()
         { "cabImpulseLeshy", "open-back 1x12 in a pine box: woody low mids, loose lows",
           1, 1024, { 100.0, 6.0, 0.5 }, 2, { 500.0, 3.0, 0.5 }, { 2300.0, 4.0, 0.8 }, 5600.0, 5, -100.0, 0.0, 7u, {} },
         { "cabImpulseNav", "underworld 2x12: dark and hollow, a short cellar after it",
-          1, 6910, { 74.0, 7.0, 0.5 }, 3, { 460.0, -4.0, 0.8 }, { 1800.0, 4.0, 0.5 }, 5000.0, 6, -50.0, 90.0, 8u, {} },
+          1, 6910, { 76.0, 7.0, 0.5 }, 3, { 460.0, -4.0, 0.8 }, { 1800.0, 4.0, 0.5 }, 5500.0, 6, -50.0, 90.0, 8u, {} },
         { "cabImpulseEvilSpirits", "bright 2x12 with a fizzy edge",
           1, 3540, { 115.0, 4.0, 0.5 }, 3, { 800.0, -4.0, 0.8 }, { 3900.0, 9.0, 0.35 }, 7400.0, 6, -100.0, 0.0, 9u, {} },
         { "cabImpulseSwampDevil", "muddy 1x12 with a thick low-mid bog",
