@@ -9,3 +9,7 @@ juce_add_binary_data(TarnwickAssets
   NAMESPACE BinaryData
   SOURCES ${TARNWICK_ASSET_FILES})
 set_target_properties(TarnwickAssets PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+# JUCE's binary-data step watches only its list of file names, not the files: an asset redrawn
+# under the same name would keep its old bytes in an incremental build. A changed asset now
+# re-runs the configure step, which rewrites that list and so regenerates the data.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TARNWICK_ASSET_FILES})

@@ -2,21 +2,28 @@
 
 #include "controls/EmbeddedAssets.h"
 
+namespace
+{
+juce::Typeface::Ptr loadEmbeddedTypeface()
+{
+    auto typeface = juce::Typeface::createSystemTypefaceFor (Assets::embeddedFontData, (size_t) Assets::embeddedFontDataSize);
+
+    // The typeface loads its glyph outlines lazily, into objects whose leak counters are
+    // function-local statics as well. Loading a few glyphs now makes those counters older than
+    // the shared font, so at exit they outlive it and report no false leak.
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    typeface->getGlyphPositions ("Aa", glyphs, offsets);
+    juce::Path outline;
+    for (auto glyph : glyphs)
+        typeface->getOutlineForGlyph (glyph, outline);
+    return typeface;
+}
+} // namespace
+
 const juce::Font& getEmbeddedFont()
 {
     // A function-local static: made once, even under concurrent first calls, freed at exit.
-    static const juce::Font font = []
-    {
-        juce::Font made (juce::Typeface::createSystemTypefaceFor (Assets::embeddedFontData,
-                                                                  (size_t) Assets::embeddedFontDataSize));
-
-        // The typeface loads glyph outlines on first use, and JUCE's leak detector counts them
-        // with counters that are themselves statics made on first use. Loading one glyph now
-        // makes those counters before this font, so they outlive it and the exit check finds
-        // every glyph freed instead of reporting them as leaked.
-        made.getStringWidthFloat ("0");
-        return made;
-    }();
-
+    static const juce::Font font (loadEmbeddedTypeface());
     return font;
 }
