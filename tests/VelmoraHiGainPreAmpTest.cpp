@@ -327,55 +327,76 @@ TEST_P (PreAmpFilterDesign, EveryBlockDesignsWhatJucesFactoriesWouldBitForBit)
 
 TEST_P (PreAmpFilterDesign, ProcessingMatchesJucesOwnFiltersSampleForSample)
 {
-    // The same chain assembled from JUCE's factories (heap and all), as the sound was made.
+    // Each channel through JUCE's own filter classes, each run over the whole block before the
+    // next, with the clipping in between: the chain as the sound was made.
     const double rate = GetParam();
-    const juce::dsp::ProcessSpec spec { rate, 512, 1 };
-    prepare (rate, 1);
+    constexpr int channels = 2, blockSize = 512, blocks = 6;
+    const juce::dsp::ProcessSpec monoSpec { rate, (juce::uint32) blockSize, 1 };
+    prepare (rate, channels, blockSize);
 
     using Type = juce::dsp::StateVariableFilter::StateVariableFilterType;
-    auto svf = [&] (Type type, float hz) {
-        auto filter = std::make_unique<VelmoraHiGainPreAmp::StateVariableFilter>();
-        filter->state->type = type;
-        filter->state->setCutOffFrequency (rate, hz);
-        filter->prepare (spec);
+    using JuceStateVariable = juce::dsp::StateVariableFilter::Filter<float>;
+    using JucePeak = juce::dsp::IIR::Filter<float>;
+
+    struct JuceChain
+    {
+        std::unique_ptr<JuceStateVariable> lowPass, highPass, post;
+        std::unique_ptr<JucePeak> mid, bass, crackle, clarity;
+    };
+
+    auto stateVariable = [&] (Type type, float hz) {
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        std::unique_ptr<JuceStateVariable> filter (new JuceStateVariable());
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        filter->parameters->type = type;
+        filter->parameters->setCutOffFrequency (rate, hz);
+        filter->prepare (monoSpec);
         return filter;
     };
     auto peak = [&] (float hz, float q, float g) {
-        auto filter = std::make_unique<VelmoraHiGainPreAmp::PeakFilter>();
-        *filter->state = *juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, hz + 1e-5f, q + 1e-5f, g + 1e-5f);
-        filter->prepare (spec);
+        auto filter = std::make_unique<JucePeak> (
+            juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, hz + 1e-5f, q + 1e-5f, g + 1e-5f));
+        filter->prepare (monoSpec);
         return filter;
     };
-    auto lowPass = svf (Type::lowPass, 1250.0f), highPass = svf (Type::highPass, 600.0f);
-    auto mid = peak (825.0f, 0.61111f, 0.325f), bass = peak (120.0f, 1.2f, 0.77f);
-    auto crackle = peak (7000.0f, 1.75f, 0.85f), clarity = peak (3750.0f, 1.5f, 0.7f);
-    auto post = svf (Type::lowPass, 8000.0f);
 
-    auto expected = makeTone (1, 2048, rate);
+    JuceChain chains[channels];
+    for (auto& chain : chains)
+        chain = { stateVariable (Type::lowPass, 1250.0f), stateVariable (Type::highPass, 600.0f),
+                  stateVariable (Type::lowPass, 8000.0f), peak (825.0f, 0.61111f, 0.325f),
+                  peak (120.0f, 1.2f, 0.77f),           peak (7000.0f, 1.75f, 0.85f),
+                  peak (3750.0f, 1.5f, 0.7f) };
+
+    auto expected = makeTone (channels, blockSize * blocks, rate);
     auto actual = expected;
 
-    for (int start = 0; start < 2048; start += 512)
+    for (int start = 0; start < blockSize * blocks; start += blockSize)
     {
-        juce::dsp::AudioBlock<float> whole (expected);
-        auto block = whole.getSubBlock ((size_t) start, 512);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        lowPass->process (context);
-        highPass->process (context);
-        auto* samples = expected.getWritePointer (0, start);
-        for (int i = 0; i < 512; ++i)
-            samples[i] = clipAsDefined (samples[i], 0.5f, true);
-        mid->process (context);
-        bass->process (context);
-        crackle->process (context);
-        clarity->process (context);
-        post->process (context);
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            auto& chain = chains[ch];
+            float* channelData[] = { expected.getWritePointer (ch, start) };
+            juce::dsp::AudioBlock<float> block (channelData, 1, (size_t) blockSize);
+            juce::dsp::ProcessContextReplacing<float> context (block);
 
-        juce::AudioBuffer<float> view (actual.getArrayOfWritePointers(), 1, start, 512);
+            chain.lowPass->process (context);
+            chain.highPass->process (context);
+            for (int i = 0; i < blockSize; ++i)
+                channelData[0][i] = clipAsDefined (channelData[0][i], 0.5f, true);
+            chain.mid->process (context);
+            chain.bass->process (context);
+            chain.crackle->process (context);
+            chain.clarity->process (context);
+            chain.post->process (context);
+        }
+
+        juce::AudioBuffer<float> view (actual.getArrayOfWritePointers(), channels, start, blockSize);
         preAmp.process (view);
     }
 
-    for (int i = 0; i < 2048; ++i)
-        ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << "sample " << i;
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < blockSize * blocks; ++i)
+            ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P (PreAmp, PreAmpFilterDesign, ::testing::Values (44100.0, 48000.0),

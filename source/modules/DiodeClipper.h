@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 // The clipper both distortion modules share: a source of 2|x| volts drives, through R1, a node
 // loaded by R2 and a diode to ground (Shockley law with Is, Vt, n). Returns the node voltage with
@@ -48,6 +49,36 @@ public:
     // exactly the arithmetic of solve(), so results are identical.
     template <int lanes>
     void solveLanes (const double* x, double* result) const noexcept;
+
+    // The last input solved and its result. A closed noise gate feeds the clipper long runs of
+    // exact zeros (and its second stage a constant); the solver is a pure function, so a repeat
+    // of the same input need not be solved again.
+    struct LastSolved
+    {
+        double input = std::numeric_limits<double>::quiet_NaN(); // NaN equals nothing
+        double result = 0.0;
+    };
+
+    // solveLanes, answering at once when every lane repeats the last input solved.
+    template <int lanes>
+    void solveLanes (const double* x, double* result, LastSolved& last) const noexcept
+    {
+        bool allRepeat = true;
+
+        for (int i = 0; i < lanes; ++i)
+            allRepeat = allRepeat && x[i] == last.input; // -0 == +0, and both give the same result
+
+        if (allRepeat)
+        {
+            for (int i = 0; i < lanes; ++i)
+                result[i] = last.result;
+
+            return;
+        }
+
+        solveLanes<lanes> (x, result);
+        last = { x[lanes - 1], result[lanes - 1] };
+    }
 
     // More steps than any sane circuit needs (the program's circuit needs at most 11); only a
     // nonsensical constant (an infinite precision, say) could otherwise keep the loop going.

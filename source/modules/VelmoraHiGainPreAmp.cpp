@@ -94,26 +94,46 @@ void VelmoraHiGainPreAmp::updateFilters() noexcept
 
 void VelmoraHiGainPreAmp::process (juce::AudioBuffer<float>& buffer)
 {
+    using namespace PreAmpFilters;
+    using Type = StateVariableTick::Type;
+
     updateFilters();
 
-    juce::dsp::AudioBlock<float> block (buffer);
-    juce::dsp::ProcessContextReplacing<float> context (block);
-
-    preLowPass.process (context);
-    preHighPass.process (context);
-
     const int numSamples = buffer.getNumSamples();
+    // Never more channels than the filters were prepared for.
+    const int numChannels = juce::jmin (buffer.getNumChannels(), (int) preLowPass.histories.size());
 
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        clipChannel (buffer.getWritePointer (ch), numSamples);
+    // Per channel: pre-EQ low-pass then high-pass, the clipping, then the four peaks and the
+    // final low-pass, each filter sample by sample as JUCE's would run it over the block.
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
 
-    midPeak.process (context);
-    bassPeak.process (context);
-    cracklePeak.process (context);
-    clarityPeak.process (context);
-    postLowPass.process (context);
+        StateVariableTick lowPass (preLowPass, ch), highPass (preHighPass, ch);
 
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = highPass.process<Type::highPass> (lowPass.process<Type::lowPass> (samples[i]));
+
+        lowPass.storeInto (preLowPass, ch);
+        highPass.storeInto (preHighPass, ch);
+
+        clipChannel (samples, numSamples);
+
+        BiquadTick mid (midPeak, ch), bass (bassPeak, ch), crackle (cracklePeak, ch), clarity (clarityPeak, ch);
+        StateVariableTick post (postLowPass, ch);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = post.process<Type::lowPass> (
+                clarity.process (crackle.process (bass.process (mid.process (samples[i])))));
+
+        mid.storeInto (midPeak, ch);
+        bass.storeInto (bassPeak, ch);
+        crackle.storeInto (cracklePeak, ch);
+        clarity.storeInto (clarityPeak, ch);
+        post.storeInto (postLowPass, ch);
+    }
+
+    for (int ch = 0; ch < numChannels; ++ch)
     {
         auto* samples = buffer.getWritePointer (ch);
 
@@ -146,7 +166,7 @@ void VelmoraHiGainPreAmp::clipChannel (float* samples, int numSamples) noexcept
             x[lane] = firstDrive (g[lane], samples[i + lane]);
         }
 
-        clipper.solveLanes<clipperLanes> (x, y);
+        clipper.solveLanes<clipperLanes> (x, y, lastFirstStage);
 
         for (int lane = 0; lane < clipperLanes; ++lane)
         {
@@ -156,7 +176,7 @@ void VelmoraHiGainPreAmp::clipChannel (float* samples, int numSamples) noexcept
 
         if (everyLaneHasSecond)
         {
-            clipper.solveLanes<clipperLanes> (x, y);
+            clipper.solveLanes<clipperLanes> (x, y, lastSecondStage);
 
             for (int lane = 0; lane < clipperLanes; ++lane)
                 samples[i + lane] = (float) y[lane];

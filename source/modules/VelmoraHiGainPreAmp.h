@@ -4,7 +4,7 @@
 #include "controls/SwitchButton.h"
 #include "core/AudioModule.h"
 #include "modules/DiodeClipper.h"
-#include "modules/LegacyStateVariableFilter.h"
+#include "modules/PreAmpFilters.h"
 #include "modules/PreAmpState.h"
 
 #include <atomic>
@@ -16,10 +16,8 @@ class VelmoraHiGainPreAmp : public AudioModule,
                             public juce::Button::Listener
 {
 public:
-    using StateVariableFilter = juce::dsp::ProcessorDuplicator<LegacyStateVariableFilter,
-                                                               juce::dsp::StateVariableFilter::Parameters<float>>;
-    using PeakFilter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>,
-                                                      juce::dsp::IIR::Coefficients<float>>;
+    using StateVariableFilter = PreAmpFilters::StateVariableFilter;
+    using PeakFilter = PreAmpFilters::PeakFilter;
 
     VelmoraHiGainPreAmp();
     ~VelmoraHiGainPreAmp() override;
@@ -71,8 +69,8 @@ public:
     // only keeps the read well defined whichever thread prepared.
     std::atomic<float> sampleRate { 44100.0f };
 
-    // The filters' shared parameter and coefficient objects are rewritten only by prepare and by
-    // process (updateFilters), never by the message thread while the chain runs.
+    // Their designs (`state`) and histories are written only by prepare and by process
+    // (updateFilters), never by the message thread while the chain runs.
     StateVariableFilter preLowPass;
     StateVariableFilter preHighPass;
     PeakFilter midPeak;
@@ -105,6 +103,8 @@ private:
 
     // The circuit that both clipper stages solve, with its constants worked out once.
     const DiodeClipper clipper { DiodeClipper::standard() };
+    // Audio thread only: the last input each clipper stage solved.
+    DiodeClipper::LastSolved lastFirstStage, lastSecondStage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraHiGainPreAmp)
 };
