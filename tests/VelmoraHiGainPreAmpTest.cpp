@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -206,6 +207,25 @@ TEST_F (PreAmp, ClippingGivesTheSolversValuesSampleBySample)
         }
 }
 
+TEST_F (PreAmp, RepeatedInputsGiveTheSolversValuesToo)
+{
+    // Runs of exact zeros (a closed gate), of -0 and of a constant, between ordinary samples.
+    std::vector<float> input;
+    for (float value : { 0.0f, -0.0f, 0.0f, 0.2f, 0.2f, -0.0f, 0.01f })
+        input.insert (input.end(), 13, value);
+    input.push_back (0.3f);
+
+    for (float g : { 0.5f, 0.0f, 0.5f })
+    {
+        preAmp.gain = g;
+        auto clipped = input;
+        preAmp.clipChannel (clipped.data(), (int) clipped.size());
+
+        for (size_t i = 0; i < input.size(); ++i)
+            ASSERT_EQ (clipped[i], clipAsDefined (input[i], g, true)) << "sample " << i << " gain " << g;
+    }
+}
+
 TEST_F (PreAmp, GainZeroGivesNearSilenceWhateverTheInput)
 {
     for (bool second : { true, false })
@@ -330,7 +350,7 @@ TEST_P (PreAmpFilterDesign, ProcessingMatchesJucesOwnFiltersSampleForSample)
     // Each channel through JUCE's own filter classes, each run over the whole block before the
     // next, with the clipping in between: the chain as the sound was made.
     const double rate = GetParam();
-    constexpr int channels = 2, blockSize = 512, blocks = 6;
+    constexpr int channels = 2, blockSize = 512, blocks = 12;
     const juce::dsp::ProcessSpec monoSpec { rate, (juce::uint32) blockSize, 1 };
     prepare (rate, channels, blockSize);
 
@@ -367,7 +387,9 @@ TEST_P (PreAmpFilterDesign, ProcessingMatchesJucesOwnFiltersSampleForSample)
                   peak (120.0f, 1.2f, 0.77f),           peak (7000.0f, 1.75f, 0.85f),
                   peak (3750.0f, 1.5f, 0.7f) };
 
+    // The tone, then silence: the histories fade below JUCE's snap-to-zero threshold.
     auto expected = makeTone (channels, blockSize * blocks, rate);
+    expected.clear (blockSize * 3, blockSize * (blocks - 3));
     auto actual = expected;
 
     for (int start = 0; start < blockSize * blocks; start += blockSize)

@@ -35,15 +35,19 @@ struct StateVariableHistory
 
 using StateVariableFilter = FilterChannels<juce::dsp::StateVariableFilter::Parameters<float>, StateVariableHistory>;
 
-// One state-variable filter on one channel for the length of one block.
+// One state-variable filter on one channel for the length of one block: load, process each
+// sample, store.
 struct StateVariableTick
 {
     using Type = juce::dsp::StateVariableFilter::StateVariableFilterType;
 
-    StateVariableTick (const StateVariableFilter& filter, int channel) noexcept
-        : g (filter.state->g), R2 (filter.state->R2), h (filter.state->h),
-          s1 (filter.histories[(size_t) channel].s1), s2 (filter.histories[(size_t) channel].s2)
+    void load (const StateVariableFilter& filter, int channel) noexcept
     {
+        g = filter.state->g;
+        R2 = filter.state->R2;
+        h = filter.state->h;
+        s1 = filter.histories[(size_t) channel].s1;
+        s2 = filter.histories[(size_t) channel].s2;
     }
 
     // JUCE's processLoop: y2 high-pass, y1 band-pass, y0 low-pass.
@@ -71,7 +75,7 @@ struct StateVariableTick
         filter.histories[(size_t) channel] = { s1, s2 };
     }
 
-    float g, R2, h, s1, s2;
+    float g = 0, R2 = 0, h = 0, s1 = 0, s2 = 0;
 };
 
 //==============================================================================
@@ -82,13 +86,20 @@ struct BiquadHistory
 
 using PeakFilter = FilterChannels<juce::dsp::IIR::Coefficients<float>, BiquadHistory>;
 
-// One second-order IIR on one channel for the length of one block.
+// One second-order IIR on one channel for the length of one block: load, process, store.
 struct BiquadTick
 {
-    BiquadTick (const PeakFilter& filter, int channel) noexcept
-        : BiquadTick (filter.state->getRawCoefficients(), filter.histories[(size_t) channel])
+    void load (const PeakFilter& filter, int channel) noexcept
     {
         jassert (filter.state->getFilterOrder() == 2);
+        const float* c = filter.state->getRawCoefficients();
+        b0 = c[0];
+        b1 = c[1];
+        b2 = c[2];
+        a1 = c[3];
+        a2 = c[4];
+        lv1 = filter.histories[(size_t) channel].lv1;
+        lv2 = filter.histories[(size_t) channel].lv2;
     }
 
     // JUCE's IIR::Filter, order 2 (a0 already normalised away).
@@ -107,12 +118,6 @@ struct BiquadTick
         filter.histories[(size_t) channel] = { lv1, lv2 };
     }
 
-    float b0, b1, b2, a1, a2, lv1, lv2;
-
-private:
-    BiquadTick (const float* c, const BiquadHistory& history) noexcept
-        : b0 (c[0]), b1 (c[1]), b2 (c[2]), a1 (c[3]), a2 (c[4]), lv1 (history.lv1), lv2 (history.lv2)
-    {
-    }
+    float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, lv1 = 0, lv2 = 0;
 };
 } // namespace PreAmpFilters

@@ -94,51 +94,93 @@ void VelmoraHiGainPreAmp::updateFilters() noexcept
 
 void VelmoraHiGainPreAmp::process (juce::AudioBuffer<float>& buffer)
 {
-    using namespace PreAmpFilters;
-    using Type = StateVariableTick::Type;
-
     updateFilters();
 
     const int numSamples = buffer.getNumSamples();
     // Never more channels than the filters were prepared for.
     const int numChannels = juce::jmin (buffer.getNumChannels(), (int) preLowPass.histories.size());
 
-    // Per channel: pre-EQ low-pass then high-pass, the clipping, then the four peaks and the
-    // final low-pass, each filter sample by sample as JUCE's would run it over the block.
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* samples = buffer.getWritePointer (ch);
+    int ch = 0;
 
-        StateVariableTick lowPass (preLowPass, ch), highPass (preHighPass, ch);
+    for (; ch + 1 < numChannels; ch += 2)
+        processChannels<2> (buffer, ch);
 
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = highPass.process<Type::highPass> (lowPass.process<Type::lowPass> (samples[i]));
+    for (; ch < numChannels; ++ch)
+        processChannels<1> (buffer, ch);
 
-        lowPass.storeInto (preLowPass, ch);
-        highPass.storeInto (preHighPass, ch);
-
-        clipChannel (samples, numSamples);
-
-        BiquadTick mid (midPeak, ch), bass (bassPeak, ch), crackle (cracklePeak, ch), clarity (clarityPeak, ch);
-        StateVariableTick post (postLowPass, ch);
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = post.process<Type::lowPass> (
-                clarity.process (crackle.process (bass.process (mid.process (samples[i])))));
-
-        mid.storeInto (midPeak, ch);
-        bass.storeInto (bassPeak, ch);
-        crackle.storeInto (cracklePeak, ch);
-        clarity.storeInto (clarityPeak, ch);
-        post.storeInto (postLowPass, ch);
-    }
-
-    for (int ch = 0; ch < numChannels; ++ch)
+    for (ch = 0; ch < numChannels; ++ch)
     {
         auto* samples = buffer.getWritePointer (ch);
 
         for (int i = 0; i < numSamples; ++i)
             samples[i] *= master.load (std::memory_order_relaxed);
+    }
+}
+
+// Per channel: the pre-EQ low-pass then high-pass, the clipping, then the mid, bass, crackle and
+// clarity peaks and the final low-pass. Every filter does, sample for sample, what JUCE's would
+// do running over the whole block; the chains of independent feedback loops simply run together.
+template <int together>
+void VelmoraHiGainPreAmp::processChannels (juce::AudioBuffer<float>& buffer, int firstChannel) noexcept
+{
+    using namespace PreAmpFilters;
+    using Type = StateVariableTick::Type;
+
+    constexpr auto n = (size_t) together;
+    const int numSamples = buffer.getNumSamples();
+    float* samples[n];
+
+    {
+        StateVariableTick lowPass[n], highPass[n];
+
+        for (int c = 0; c < together; ++c)
+        {
+            samples[c] = buffer.getWritePointer (firstChannel + c);
+            lowPass[c].load (preLowPass, firstChannel + c);
+            highPass[c].load (preHighPass, firstChannel + c);
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int c = 0; c < together; ++c)
+                samples[c][i] = highPass[c].template process<Type::highPass> (
+                    lowPass[c].template process<Type::lowPass> (samples[c][i]));
+
+        for (int c = 0; c < together; ++c)
+        {
+            lowPass[c].storeInto (preLowPass, firstChannel + c);
+            highPass[c].storeInto (preHighPass, firstChannel + c);
+        }
+    }
+
+    for (int c = 0; c < together; ++c)
+        clipChannel (samples[c], numSamples);
+
+    {
+        BiquadTick mid[n], bass[n], crackle[n], clarity[n];
+        StateVariableTick post[n];
+
+        for (int c = 0; c < together; ++c)
+        {
+            mid[c].load (midPeak, firstChannel + c);
+            bass[c].load (bassPeak, firstChannel + c);
+            crackle[c].load (cracklePeak, firstChannel + c);
+            clarity[c].load (clarityPeak, firstChannel + c);
+            post[c].load (postLowPass, firstChannel + c);
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int c = 0; c < together; ++c)
+                samples[c][i] = post[c].template process<Type::lowPass> (
+                    clarity[c].process (crackle[c].process (bass[c].process (mid[c].process (samples[c][i])))));
+
+        for (int c = 0; c < together; ++c)
+        {
+            mid[c].storeInto (midPeak, firstChannel + c);
+            bass[c].storeInto (bassPeak, firstChannel + c);
+            crackle[c].storeInto (cracklePeak, firstChannel + c);
+            clarity[c].storeInto (clarityPeak, firstChannel + c);
+            post[c].storeInto (postLowPass, firstChannel + c);
+        }
     }
 }
 

@@ -98,6 +98,10 @@ public:
     std::atomic<bool> secondStage { true };
 
 private:
+    // The chain on `together` adjacent channels, their filters advancing in the same loop.
+    template <int together>
+    void processChannels (juce::AudioBuffer<float>& buffer, int firstChannel) noexcept;
+
     void showPreEqRange();
     void showPreEqTitle();
 
