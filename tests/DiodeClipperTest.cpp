@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -233,4 +234,22 @@ TEST (DiodeClipper, NonsenseConstantsStillEnd)
     solveDiodeClipper (0.3, 1000.0, 0.0, circuit::saturationAmps, circuit::thermalVolts, circuit::idealityFactor,
                        100.0, steps);
     EXPECT_LE (steps, DiodeClipper::maxNewtonSteps);
+}
+
+TEST (DiodeClipper, ItsExponentialIsStdExpBitForBit)
+{
+    // The derivative's exponential may skip libm's errno wrapper; its values must not change.
+    const auto exponential = DiodeClipper::fastestExactExp();
+    std::mt19937 random (7);
+    std::uniform_real_distribution<double> argument (-1.0, 21.0); // V * k stays within about 0..20.2
+    int mismatches = 0;
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        const double x = argument (random);
+        const double expected = std::exp (x), actual = exponential (x);
+        mismatches += std::memcmp (&expected, &actual, sizeof (double)) != 0 ? 1 : 0;
+    }
+
+    EXPECT_EQ (mismatches, 0);
 }

@@ -84,6 +84,10 @@ public:
     // nonsensical constant (an infinite precision, say) could otherwise keep the loop going.
     static constexpr int maxNewtonSteps = 1000;
 
+    // std::exp, or the very same function reached without its errno wrapper (DiodeClipper.cpp).
+    using ExpFunction = double (*) (double);
+    static ExpFunction fastestExactExp() noexcept;
+
 private:
     // The iteration stops once roundf (|f| * precision) <= 1. For the single-precision value q
     // that is q < 1.5 (halves round away from zero); a NaN residual fails the test and stops too.
@@ -95,7 +99,7 @@ private:
         return c * E + m * V - b;
     }
 
-    double derivative (double V) const noexcept { return d * std::exp (V * k) + m; }
+    double derivative (double V) const noexcept { return d * exponential (V * k) + m; }
 
     template <bool countSteps>
     double solveCounting (double x, int& newtonSteps) const noexcept
@@ -130,6 +134,7 @@ private:
         }
     }
 
+    ExpFunction exponential = fastestExactExp();
     double c;         // R1 * Is
     double m;         // R1 / R2 + 1
     double k;         // 1 / (Vt * n)
