@@ -48,6 +48,13 @@ DiodeClipper::ExpFunction DiodeClipper::fastestExactExp() noexcept
     return chosen;
 }
 
+namespace
+{
+// The look-up takes the dynamic loader's lock: done while the program starts, never on the
+// audio thread where the first solve may happen.
+[[maybe_unused]] const auto expChosenAtStartup = DiodeClipper::fastestExactExp();
+} // namespace
+
 DiodeClipper::DiodeClipper (double R1, double R2, double Is, double Vt, double n, double precisionToUse) noexcept
     : c (R1 * Is),
       m (R1 / R2 + 1.0),
