@@ -1,0 +1,471 @@
+#include "modules/VelmoraHiGainPreAmp.h"
+
+#include "controls/EmbeddedAssets.h"
+#include "controls/EmbeddedFont.h"
+#include "modules/InPlaceFilterDesign.h"
+
+namespace
+{
+constexpr float captionHeight = 23.0f;
+constexpr int captionMaxLines = 5;
+constexpr int controlsZOrder = 100;
+
+// Samples whose clipper chains run interleaved (see DiodeClipper::solveLanes).
+constexpr int clipperLanes = 4;
+
+// The designs are not meant for corners at or above half the sample rate (an 8 kHz low-pass at
+// a 16 kHz rate, say), where they turn unstable or meaningless; such a corner is pulled just
+// below Nyquist. Every corner below Nyquist is used exactly as given.
+float belowNyquist (float frequency, double rate) noexcept
+{
+    return (double) frequency < 0.5 * rate ? frequency : (float) (0.49 * rate);
+}
+
+void designStateVariable (juce::dsp::StateVariableFilter::Parameters<float>& parameters,
+                          juce::dsp::StateVariableFilter::StateVariableFilterType type, double rate,
+                          float frequency) noexcept
+{
+    parameters.type = type;
+    parameters.setCutOffFrequency (rate, belowNyquist (frequency, rate));
+}
+
+// The three arguments are nudged in single precision, as the sound was tuned with.
+void designPeak (juce::dsp::IIR::Coefficients<float>& coefficients, double rate, float frequency, float q,
+                 float gainFactor) noexcept
+{
+    InPlaceFilterDesign::peak (coefficients, rate, belowNyquist (frequency + 1e-5f, rate), q + 1e-5f,
+                               gainFactor + 1e-5f);
+}
+
+juce::String fromUtf8 (const char* text) { return juce::String::fromUTF8 (text); }
+} // namespace
+
+VelmoraHiGainPreAmp::VelmoraHiGainPreAmp()
+    : powerSwitch (Assets::rockerSwitchOnImage, Assets::rockerSwitchOffImage, Assets::rockerSwitchOnImageSize,
+                   Assets::rockerSwitchOffImageSize),
+      secondStageSwitch (Assets::toggleSwitchOnImage, Assets::toggleSwitchOffImage,
+                         Assets::toggleSwitchOnImageSize, Assets::toggleSwitchOffImageSize),
+      secondStageLamp (Assets::ledOnImage, Assets::ledOffImage, Assets::ledOnImageSize, Assets::ledOffImageSize)
+{
+    name = "preAmp";
+    makeIcon (Assets::preAmpIconImage, Assets::preAmpIconImageSize);
+}
+
+VelmoraHiGainPreAmp::~VelmoraHiGainPreAmp() = default;
+
+//==============================================================================
+void VelmoraHiGainPreAmp::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate.store ((float) spec.sampleRate);
+    updateFilters();
+
+    preLowPass.prepare (spec);
+    preHighPass.prepare (spec);
+    midPeak.prepare (spec);
+    bassPeak.prepare (spec);
+    postLowPass.prepare (spec);
+    cracklePeak.prepare (spec);
+    clarityPeak.prepare (spec);
+
+    preLowPass.reset();
+    preHighPass.reset();
+    midPeak.reset();
+    bassPeak.reset();
+    postLowPass.reset();
+    cracklePeak.reset();
+    clarityPeak.reset();
+}
+
+void VelmoraHiGainPreAmp::updateFilters() noexcept
+{
+    using Type = juce::dsp::StateVariableFilter::StateVariableFilterType;
+    const auto rate = (double) sampleRate.load (std::memory_order_relaxed);
+
+    designStateVariable (*preLowPass.state, Type::lowPass, rate, preLpfHz.load (std::memory_order_relaxed));
+    designStateVariable (*preHighPass.state, Type::highPass, rate, preHpfHz.load (std::memory_order_relaxed));
+
+    designPeak (*midPeak.state, rate, midPeakHz, midPeakQ, midGain.load (std::memory_order_relaxed));
+    designPeak (*bassPeak.state, rate, bassPeakHz, bassPeakQ, bassGain.load (std::memory_order_relaxed));
+    designPeak (*cracklePeak.state, rate, cracklePeakHz, cracklePeakQ, crackleGain.load (std::memory_order_relaxed));
+    designPeak (*clarityPeak.state, rate, clarityPeakHz, clarityPeakQ, clarityGain.load (std::memory_order_relaxed));
+
+    designStateVariable (*postLowPass.state, Type::lowPass, rate, postLpfHz);
+}
+
+void VelmoraHiGainPreAmp::process (juce::AudioBuffer<float>& buffer)
+{
+    updateFilters();
+
+    const int numSamples = buffer.getNumSamples();
+    // Never more channels than the filters were prepared for.
+    const int numChannels = juce::jmin (buffer.getNumChannels(), (int) preLowPass.histories.size());
+
+    int ch = 0;
+
+    for (; ch + 1 < numChannels; ch += 2)
+        processChannels<2> (buffer, ch);
+
+    for (; ch < numChannels; ++ch)
+        processChannels<1> (buffer, ch);
+
+    for (ch = 0; ch < numChannels; ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] *= master.load (std::memory_order_relaxed);
+    }
+}
+
+// Per channel: the pre-EQ low-pass then high-pass, the clipping, then the mid, bass, crackle and
+// clarity peaks and the final low-pass. Every filter does, sample for sample, what JUCE's would
+// do running over the whole block; the chains of independent feedback loops simply run together.
+template <int together>
+void VelmoraHiGainPreAmp::processChannels (juce::AudioBuffer<float>& buffer, int firstChannel) noexcept
+{
+    using namespace PreAmpFilters;
+    using Type = StateVariableTick::Type;
+
+    constexpr auto n = (size_t) together;
+    const int numSamples = buffer.getNumSamples();
+    float* samples[n];
+
+    {
+        StateVariableTick lowPass[n], highPass[n];
+
+        for (int c = 0; c < together; ++c)
+        {
+            samples[c] = buffer.getWritePointer (firstChannel + c);
+            lowPass[c].load (preLowPass, firstChannel + c);
+            highPass[c].load (preHighPass, firstChannel + c);
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int c = 0; c < together; ++c)
+                samples[c][i] = highPass[c].template process<Type::highPass> (
+                    lowPass[c].template process<Type::lowPass> (samples[c][i]));
+
+        for (int c = 0; c < together; ++c)
+        {
+            lowPass[c].storeInto (preLowPass, firstChannel + c);
+            highPass[c].storeInto (preHighPass, firstChannel + c);
+        }
+    }
+
+    for (int c = 0; c < together; ++c)
+        clipChannel (samples[c], numSamples);
+
+    {
+        BiquadTick mid[n], bass[n], crackle[n], clarity[n];
+        StateVariableTick post[n];
+
+        for (int c = 0; c < together; ++c)
+        {
+            mid[c].load (midPeak, firstChannel + c);
+            bass[c].load (bassPeak, firstChannel + c);
+            crackle[c].load (cracklePeak, firstChannel + c);
+            clarity[c].load (clarityPeak, firstChannel + c);
+            post[c].load (postLowPass, firstChannel + c);
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int c = 0; c < together; ++c)
+                samples[c][i] = post[c].template process<Type::lowPass> (
+                    clarity[c].process (crackle[c].process (bass[c].process (mid[c].process (samples[c][i])))));
+
+        for (int c = 0; c < together; ++c)
+        {
+            mid[c].storeInto (midPeak, firstChannel + c);
+            bass[c].storeInto (bassPeak, firstChannel + c);
+            crackle[c].storeInto (cracklePeak, firstChannel + c);
+            clarity[c].storeInto (clarityPeak, firstChannel + c);
+            post[c].storeInto (postLowPass, firstChannel + c);
+        }
+    }
+}
+
+void VelmoraHiGainPreAmp::clipChannel (float* samples, int numSamples) noexcept
+{
+    // Both stages form their drive in single precision (the factor first), widen it for the
+    // solver and round the solver's answer back to single precision.
+    const auto firstDrive = [] (float g, float x) { return (double) (g * 63.0f * x); };
+    const auto secondDrive = [] (float g, float y) { return (double) ((g - 5.0f) * 63.0f * y); };
+
+    int i = 0;
+
+    for (; i + clipperLanes <= numSamples; i += clipperLanes)
+    {
+        float g[clipperLanes];
+        bool second[clipperLanes];
+        bool everyLaneHasSecond = true;
+        double x[clipperLanes], y[clipperLanes];
+
+        for (int lane = 0; lane < clipperLanes; ++lane)
+        {
+            g[lane] = gain.load (std::memory_order_relaxed);
+            second[lane] = secondStage.load (std::memory_order_relaxed);
+            everyLaneHasSecond = everyLaneHasSecond && second[lane];
+            x[lane] = firstDrive (g[lane], samples[i + lane]);
+        }
+
+        clipper.solveLanes<clipperLanes> (x, y, lastFirstStage);
+
+        for (int lane = 0; lane < clipperLanes; ++lane)
+        {
+            samples[i + lane] = (float) y[lane];
+            x[lane] = secondDrive (g[lane], samples[i + lane]);
+        }
+
+        if (everyLaneHasSecond)
+        {
+            clipper.solveLanes<clipperLanes> (x, y, lastSecondStage);
+
+            for (int lane = 0; lane < clipperLanes; ++lane)
+                samples[i + lane] = (float) y[lane];
+        }
+        else
+        {
+            // The switch flipped within these few samples: only some lanes take the second stage.
+            for (int lane = 0; lane < clipperLanes; ++lane)
+                if (second[lane])
+                    samples[i + lane] = (float) clipper.solve (x[lane]);
+        }
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        const float g = gain.load (std::memory_order_relaxed);
+        float y = (float) clipper.solve (firstDrive (g, samples[i]));
+
+        if (secondStage.load (std::memory_order_relaxed))
+            y = (float) clipper.solve (secondDrive (g, y));
+
+        samples[i] = y;
+    }
+}
+
+void VelmoraHiGainPreAmp::reset() {}
+
+void VelmoraHiGainPreAmp::setParameter (int index, float value)
+{
+    if (index == 0)
+        gain.store (value, std::memory_order_relaxed);
+}
+
+//==============================================================================
+PreAmpState VelmoraHiGainPreAmp::getPreAmpState() const
+{
+    PreAmpState state;
+    state.gain = gain.load();
+    state.preLpfHz = preLpfHz.load();
+    state.preHpfHz = preHpfHz.load();
+    state.bassGain = bassGain.load();
+    state.midGain = midGain.load();
+    state.clarityGain = clarityGain.load();
+    state.crackleGain = crackleGain.load();
+    state.master = master.load();
+    state.bypassed = bypassed.load() ? 1 : 0;
+    state.secondStage = secondStage.load() ? 1 : 0;
+    return state;
+}
+
+void VelmoraHiGainPreAmp::setPreAmpState (const PreAmpState& state)
+{
+    gain.store (state.gain);
+    preLpfHz.store (state.preLpfHz);
+    preHpfHz.store (state.preHpfHz);
+    bassGain.store (state.bassGain);
+    midGain.store (state.midGain);
+    clarityGain.store (state.clarityGain);
+    crackleGain.store (state.crackleGain);
+    master.store (state.master);
+    bypassed.store (state.bypassed != 0);
+    secondStage.store (state.secondStage != 0);
+}
+
+//==============================================================================
+void VelmoraHiGainPreAmp::sliderValueChanged (juce::Slider* slider)
+{
+    const auto value = (float) slider->getValue();
+
+    if (slider == &gainSlider)
+        gain.store (value);
+    else if (slider == &bassSlider)
+        bassGain.store (value);
+    else if (slider == &midSlider)
+        midGain.store (value);
+    else if (slider == &crackleSlider)
+        crackleGain.store (value);
+    else if (slider == &claritySlider)
+        clarityGain.store (value);
+    else if (slider == &masterSlider)
+        master.store (value);
+    else if (slider == &preHpfSlider || slider == &preLpfSlider)
+    {
+        // Stored first, so the readout shows the band as the knobs now set it.
+        (slider == &preHpfSlider ? preHpfHz : preLpfHz).store (value);
+
+        if (preEqDragging)
+            showPreEqRange();
+    }
+}
+
+void VelmoraHiGainPreAmp::sliderDragStarted (juce::Slider* slider)
+{
+    if (slider == &preHpfSlider || slider == &preLpfSlider)
+        preEqDragging = true;
+}
+
+void VelmoraHiGainPreAmp::sliderDragEnded (juce::Slider* slider)
+{
+    if (slider == &preHpfSlider || slider == &preLpfSlider)
+    {
+        showPreEqTitle();
+        preEqDragging = false;
+    }
+}
+
+void VelmoraHiGainPreAmp::buttonClicked (juce::Button* button)
+{
+    // Each picture and its field flip side by side; showControls brings them back in line.
+    if (button == &powerSwitch)
+    {
+        powerSwitch.toggleState();
+        bypassed.store (! bypassed.load());
+    }
+    else if (button == &secondStageSwitch)
+    {
+        secondStageSwitch.toggleState();
+        secondStageLamp.toggleState();
+        secondStage.store (! secondStage.load());
+    }
+}
+
+void VelmoraHiGainPreAmp::showPreEqRange()
+{
+    const auto highPass = preHpfHz.load();
+    const auto lowPass = preLpfHz.load();
+
+    // An empty or inverted band turns the readout red; the colour stays until a readout with the
+    // band in order, so the title can come back red after a drag.
+    if (highPass >= lowPass)
+    {
+        preEqRangeRed = true;
+        preEqLabel.setColour (juce::Label::textColourId, juce::Colours::red);
+    }
+    else if (preEqRangeRed)
+    {
+        preEqRangeRed = false;
+        preEqLabel.setColour (juce::Label::textColourId, juce::Colours::black);
+    }
+
+    preEqLabel.setText (juce::String ((int) highPass) + " - " + juce::String ((int) lowPass) + " Hz",
+                        juce::dontSendNotification);
+}
+
+void VelmoraHiGainPreAmp::showPreEqTitle()
+{
+    preEqLabel.setText (fromUtf8 ("предвар. eq"), juce::dontSendNotification);
+}
+
+//==============================================================================
+void VelmoraHiGainPreAmp::showControls (juce::Component& parent)
+{
+    struct KnobLayout
+    {
+        juce::Slider& knob;
+        double minimum, maximum;
+        float value;
+        juce::Rectangle<int> bounds;
+    };
+
+    const KnobLayout knobs[] = {
+        { preLpfSlider, 400.0, 2000.0, preLpfHz.load(), { 220, 591, 50, 50 } },
+        { preHpfSlider, 250.0, 950.0, preHpfHz.load(), { 160, 591, 50, 50 } },
+        { gainSlider, 0.0, 1.0, gain.load(), { 90, 586, 60, 60 } },
+        { bassSlider, 0.1, 1.5, bassGain.load(), { 360, 586, 60, 60 } },
+        { midSlider, 0.05, 0.6, midGain.load(), { 430, 586, 60, 60 } },
+        { crackleSlider, 0.1, 2.0, crackleGain.load(), { 570, 586, 60, 60 } },
+        { claritySlider, 0.05, 2.0, clarityGain.load(), { 500, 586, 60, 60 } },
+        { masterSlider, 0.1, 2.0, master.load(), { 650, 586, 60, 60 } },
+    };
+
+    // A knob that this moves reports back through sliderValueChanged afterwards (asynchronously),
+    // which is how a loaded value outside a knob's range gets clamped into its field.
+    for (const auto& k : knobs)
+    {
+        k.knob.setRange (k.minimum, k.maximum, 0.0);
+        k.knob.setValue ((double) k.value, juce::sendNotificationAsync);
+        k.knob.setSliderStyle (juce::Slider::Rotary);
+        k.knob.addListener (this);
+        k.knob.setBounds (k.bounds);
+        k.knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 1, 1);
+
+        if (&k.knob.getLookAndFeel() != &lookAndFeel)
+            k.knob.setLookAndFeel (&lookAndFeel);
+    }
+
+    secondStageLamp.state = secondStage.load();
+    secondStageLamp.repaint();
+    powerSwitch.state = ! bypassed.load();
+    powerSwitch.repaint();
+    secondStageSwitch.state = secondStage.load();
+    secondStageSwitch.repaint();
+
+    powerSwitch.setBounds (727, 565, 38, 80);
+    powerSwitch.addListener (this);
+    secondStageSwitch.setBounds (315, 585, 35, 59);
+    secondStageSwitch.addListener (this);
+    secondStageLamp.setBounds (285, 600, 35, 59);
+
+    preEqLabel.setFont (getEmbeddedFont().withHeight (captionHeight));
+    preEqLabel.setBounds (155, 564, 110, 26);
+    preEqLabel.setColour (juce::Label::textColourId, juce::Colours::black);
+    preEqLabel.setJustificationType (juce::Justification::centredTop);
+
+    for (const auto& k : knobs)
+        parent.addAndMakeVisible (k.knob, controlsZOrder);
+
+    parent.addAndMakeVisible (powerSwitch, controlsZOrder);
+    parent.addAndMakeVisible (secondStageLamp, controlsZOrder);
+    parent.addAndMakeVisible (secondStageSwitch, controlsZOrder);
+
+    showPreEqTitle();
+    parent.addAndMakeVisible (preEqLabel, controlsZOrder);
+}
+
+void VelmoraHiGainPreAmp::hideControls (juce::Component& parent)
+{
+    for (juce::Component* control : std::initializer_list<juce::Component*> {
+             &preHpfSlider, &preLpfSlider, &gainSlider, &bassSlider, &midSlider, &crackleSlider, &claritySlider,
+             &masterSlider, &powerSwitch, &secondStageSwitch, &secondStageLamp, &preEqLabel })
+        parent.removeChildComponent (control);
+
+    parent.repaint();
+}
+
+void VelmoraHiGainPreAmp::paintPage (bool skipBackground, juce::Graphics& g)
+{
+    if (! skipBackground)
+        g.drawImageAt (juce::ImageCache::getFromMemory (Assets::preAmpPageImage, Assets::preAmpPageImageSize), 0, 0);
+
+    // No colour of our own: the captions take the context's current one (black from the editor).
+    g.setFont (getEmbeddedFont().withHeight (captionHeight));
+
+    struct Caption
+    {
+        const char* text;
+        juce::Rectangle<int> area;
+    };
+
+    static const Caption captions[] = {
+        { "мастер", { 644, 565, 70, 30 } },     { "треск", { 564, 565, 70, 60 } },
+        { "чёткость", { 495, 565, 68, 60 } },   { "середин.", { 424, 565, 70, 60 } },
+        { "бас", { 354, 565, 70, 60 } },        { "силушка x2", { 270, 565, 95, 60 } },
+        { "злость", { 80, 565, 80, 60 } },
+    };
+
+    for (const auto& caption : captions)
+        g.drawFittedText (fromUtf8 (caption.text), caption.area, juce::Justification::centredTop, captionMaxLines,
+                          0.0f);
+}
