@@ -1,9 +1,11 @@
 #include "core/QuorvaneAudioProcessor.h"
 #include "core/StateBlock.h"
+#include "modules/VelmoraHiGainPreAmp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -212,4 +214,65 @@ TEST (StateBlock, AnyBytesAfterTheTagLoadWithoutHarm)
         processor.processBlock (block, midi);
         ASSERT_TRUE (std::isfinite (block.getSample (0, 0)) && std::isfinite (block.getSample (1, 0))) << "trial " << trial;
     }
+}
+
+TEST (StateBlock, PreAmpSettingsTravelInTheirRecord)
+{
+    QuorvaneAudioProcessor source;
+    auto* preAmp = dynamic_cast<VelmoraHiGainPreAmp*> (source.getModule (3));
+    ASSERT_NE (preAmp, nullptr);
+    auto record = preAmp->getPreAmpState();
+    record.gain = 0.9f;
+    record.master = 1.5f;
+    record.secondStage = 0;
+    record.bypassed = 1;
+    preAmp->setPreAmpState (record);
+
+    const auto b = bytesOf (saved (source));
+    EXPECT_EQ (floatAt (b, 42), 0.9f);
+    EXPECT_EQ (floatAt (b, 70), 1.5f);
+    EXPECT_EQ (b[74], 1);
+    EXPECT_EQ (b[75], 0);
+
+    QuorvaneAudioProcessor target;
+    target.setStateInformation (b.data(), (int) b.size());
+    const auto loaded = dynamic_cast<VelmoraHiGainPreAmp*> (target.getModule (3))->getPreAmpState();
+    EXPECT_EQ (loaded.gain, 0.9f);
+    EXPECT_EQ (loaded.master, 1.5f);
+    EXPECT_EQ (loaded.secondStage, 0);
+    EXPECT_TRUE (target.getModule (3)->bypassed.load());
+}
+
+TEST (StateBlock, ARecordCutShortKeepsThePreAmpValuesItDoesNotCover)
+{
+    QuorvaneAudioProcessor processor;
+    auto* preAmp = dynamic_cast<VelmoraHiGainPreAmp*> (processor.getModule (3));
+    auto record = preAmp->getPreAmpState();
+    record.master = 0.25f;
+    preAmp->setPreAmpState (record);
+
+    QuorvaneAudioProcessor fresh;
+    auto b = bytesOf (saved (fresh));
+    b.resize (42 + 8); // the block ends after the record's second field
+    const float newGain = 0.125f;
+    std::memcpy (b.data() + 42, &newGain, 4);
+    processor.setStateInformation (b.data(), (int) b.size());
+
+    const auto loaded = preAmp->getPreAmpState();
+    EXPECT_EQ (loaded.gain, 0.125f);
+    EXPECT_EQ (loaded.master, 0.25f);
+}
+
+TEST (StateBlock, NonFiniteSettingsKeepWhatWasHeld)
+{
+    QuorvaneAudioProcessor processor;
+    auto b = bytesOf (saved (processor));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::memcpy (b.data() + 4, &nan, 4);  // input gain
+    std::memcpy (b.data() + 42, &inf, 4); // preamp gain
+    processor.setStateInformation (b.data(), (int) b.size());
+
+    EXPECT_EQ (processor.inputGain.load(), 1.0f);
+    EXPECT_EQ (dynamic_cast<VelmoraHiGainPreAmp*> (processor.getModule (3))->getPreAmpState().gain, 0.5f);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/HoverButton.h"
 #include "core/DefaultChain.h"
+#include "core/ModuleStateBinding.h"
 #include "editor/QuorvaneAudioProcessorEditor.h"
 
 #include <cmath>
@@ -197,6 +198,7 @@ StateBlock QuorvaneAudioProcessor::captureState() const
 {
     auto state = storedState;
     state.processor = { inputGain.load(), outputGain.load(), currentSlot, inputChannel.load(), outputChannel.load() };
+    ModuleStateBinding::capture (modules, state);
     return state;
 }
 
@@ -216,6 +218,8 @@ void QuorvaneAudioProcessor::applyState (const StateBlock& state)
     currentSlot = state.processor.currentSlot;
     inputChannel.store (state.processor.inputChannel);
     outputChannel.store (state.processor.outputChannel);
+
+    ModuleStateBinding::apply (state, modules);
 }
 
 bool QuorvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
