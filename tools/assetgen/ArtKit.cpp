@@ -4,6 +4,20 @@
 
 namespace art
 {
+Path roundedRect (Rectangle<float> r, float corner)
+{
+    Path p;
+    p.addRoundedRectangle (r, corner);
+    return p;
+}
+
+Path circle (Point<float> centre, float radius)
+{
+    Path p;
+    p.addEllipse (centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f);
+    return p;
+}
+
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;

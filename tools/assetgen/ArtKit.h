@@ -21,6 +21,10 @@ inline const Colour brassLight { 0xffe8c878 };
 inline const Colour brassMid { 0xffb08a3c };
 inline const Colour brassDark { 0xff5c4218 };
 
+// Path shorthands every picture uses.
+Path roundedRect (Rectangle<float> r, float corner);
+Path circle (Point<float> centre, float radius);
+
 // Smooth value noise in [0, 1] and its fractal sum.
 float valueNoise (float x, float y, juce::uint32 seed);
 float fractalNoise (float x, float y, int octaves, juce::uint32 seed);

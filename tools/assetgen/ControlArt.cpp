@@ -11,17 +11,11 @@ using juce::Graphics;
 using juce::Image;
 using juce::Path;
 using juce::Point;
+using art::circle;
 
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-
-Path circle (Point<float> c, float r)
-{
-    Path p;
-    p.addEllipse (c.x - r, c.y - r, r * 2.0f, r * 2.0f);
-    return p;
-}
 
 // Nickel that has lost its shine: a cylinder lit from the left.
 juce::ColourGradient nickelAcross (float x0, float x1, float y)

@@ -12,26 +12,14 @@ using juce::Image;
 using juce::Path;
 using juce::Point;
 using juce::Rectangle;
+using art::circle;
+using art::roundedRect;
 
 namespace
 {
 constexpr int size = 200;
 
 Image blank() { return Image (Image::ARGB, size, size, true); }
-
-Path roundedRect (Rectangle<float> r, float corner)
-{
-    Path p;
-    p.addRoundedRectangle (r, corner);
-    return p;
-}
-
-Path circle (Point<float> c, float r)
-{
-    Path p;
-    p.addEllipse (c.x - r, c.y - r, r * 2.0f, r * 2.0f);
-    return p;
-}
 
 void miniKnob (Graphics& g, Point<float> c, float r, float angle)
 {

@@ -14,6 +14,8 @@ using juce::Image;
 using juce::Path;
 using juce::Point;
 using juce::Rectangle;
+using art::circle;
+using art::roundedRect;
 
 namespace
 {
@@ -22,20 +24,6 @@ constexpr int pageHeight = 650;
 constexpr float pi = juce::MathConstants<float>::pi;
 
 Image blankPage() { return Image (Image::ARGB, pageWidth, pageHeight, true); }
-
-Path roundedRect (Rectangle<float> r, float corner)
-{
-    Path p;
-    p.addRoundedRectangle (r, corner);
-    return p;
-}
-
-Path circle (Point<float> c, float r)
-{
-    Path p;
-    p.addEllipse (c.x - r, c.y - r, r * 2.0f, r * 2.0f);
-    return p;
-}
 
 // Centre of the film-strip frame in a slider's bounds: one pixel left of the middle.
 Point<float> knobCentre (int x, int y, int w, int h)
