@@ -1,4 +1,5 @@
 #include "core/DefaultChain.h"
+#include "modules/DrevanPowerAmp.h"
 
 std::unique_ptr<AudioModule> createModuleForSlot (int slot)
 {
@@ -8,7 +9,7 @@ std::unique_ptr<AudioModule> createModuleForSlot (int slot)
         case 1: return nullptr; // tuner
         case 2: return nullptr; // overdrive
         case 3: return nullptr; // high-gain preamplifier
-        case 4: return nullptr; // power amplifier and cabinet
+        case 4: return std::make_unique<DrevanPowerAmp>();
         case 5: return nullptr; // reverb
         case 6: return nullptr; // delay
         case 7: return nullptr; // credits page
