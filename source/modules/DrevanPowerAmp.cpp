@@ -128,16 +128,24 @@ void DrevanPowerAmp::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate.store ((int) spec.sampleRate, std::memory_order_relaxed);
 
-    // Only the message thread may look at files (and wait for JUCE's loader); on the audio
-    // thread the preparation loads the choice the message thread settled last.
+    // Only the message thread may look at files and wait for JUCE's loader. There the response
+    // is queued first, so the convolution's preparation finishes loading it at once and the
+    // chain never plays dry while it loads. On the audio thread the preparation loads the
+    // choice the message thread settled last, and JUCE reads it on its own thread afterwards.
     const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-    if (onMessageThread)
-        settleChoice();
-
-    prepareConvolution (spec, onMessageThread);
-
     impulseLoadPending.store (false, std::memory_order_relaxed);
-    loadChosenImpulse();
+
+    if (onMessageThread)
+    {
+        settleChoice();
+        loadChosenImpulse();
+        prepareConvolution (spec, true);
+    }
+    else
+    {
+        prepareConvolution (spec, false);
+        loadChosenImpulse();
+    }
 
     filterUpdatePending.store (false, std::memory_order_relaxed);
     recomputeFilterParameters();
