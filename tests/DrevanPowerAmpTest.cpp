@@ -113,8 +113,8 @@ bool processUntilResponseSize (DrevanPowerAmp& amp, int size, int numChannels = 
     return ::testing::AssertionSuccess();
 }
 
-// The state-variable filter's trapezoidal structure, written out for the reference.
-void applyStateVariable (juce::AudioBuffer<float>& buffer, double rate, float frequency, bool highPass)
+// The state-variable filter's trapezoidal structure, written out for the reference, block by block.
+void applyStateVariable (juce::AudioBuffer<float>& buffer, double rate, float frequency, bool highPass, int blockSize = 512)
 {
     const auto g = (float) std::tan (juce::MathConstants<double>::pi * frequency / rate);
     const auto r2 = (float) (1.0 / (1.0 / juce::MathConstants<double>::sqrt2));
@@ -132,6 +132,12 @@ void applyStateVariable (juce::AudioBuffer<float>& buffer, double rate, float fr
             const float yLow = yBand * g + s2;
             s2 = yBand * g + yLow;
             buffer.setSample (ch, i, highPass ? yHigh : yLow);
+
+            // JUCE's filter rounds tiny states to zero at the end of every block it is given.
+            if ((i + 1) % blockSize == 0)
+                for (auto* state : { &s1, &s2 })
+                    if (! (*state < -1.0e-8f || *state > 1.0e-8f))
+                        *state = 0.0f;
         }
     }
 }
@@ -356,25 +362,46 @@ INSTANTIATE_TEST_SUITE_P (DrevanPowerAmp, UndecodableImpulseFile,
 //==============================================================================
 TEST (DrevanPowerAmp, FiltersRunLowPassThenHighPassOnlyWhileOn)
 {
-    DrevanPowerAmp amp;
-    amp.highCutHz = 5000.0f;
-    amp.lowCutHz = 500.0f;
-    amp.prepare (stereoSpec);
-    const auto convolved = asChannels (cabinetResponse (0, 1024), 2, 4096);
+    auto makeAmp = [] (bool filtersOn)
+    {
+        auto amp = std::make_unique<DrevanPowerAmp>();
+        amp->highCutHz = 5000.0f;
+        amp->lowCutHz = 500.0f;
+        amp->filtersOn = filtersOn;
+        amp->prepare (stereoSpec);
+        return amp;
+    };
 
-    EXPECT_TRUE (followsResponse (clickResponse (amp, 2, 4096), convolved)) << "filters off";
+    const auto convolved = clickResponse (*makeAmp (false), 2, 4096);
+    EXPECT_TRUE (followsResponse (convolved, asChannels (cabinetResponse (0, 1024), 2, 4096))) << "filters off";
 
-    amp.filtersOn = true;
-    amp.prepare (stereoSpec); // empties the convolution and the filters
+    // The same convolution output, through the low-pass and then the high-pass. Linear filters
+    // commute, so only exact arithmetic tells the order apart: compare sample for sample.
     auto expected = convolved;
     applyStateVariable (expected, 44100.0, 5000.0f, false);
     applyStateVariable (expected, 44100.0, 500.0f, true);
-    EXPECT_TRUE (followsResponse (clickResponse (amp, 2, 4096), expected, 5.0e-5f)) << "filters on";
+    EXPECT_TRUE (followsResponse (clickResponse (*makeAmp (true), 2, 4096), expected, 0.0f)) << "filters on";
+}
 
-    // Switched off again, the output is the convolution's alone (and the filters stand still).
-    amp.filtersOn = false;
+TEST (DrevanPowerAmp, FiltersStandStillWhileOff)
+{
+    DrevanPowerAmp amp;
+    amp.filtersOn = true;
     amp.prepare (stereoSpec);
-    EXPECT_TRUE (followsResponse (clickResponse (amp, 2, 4096), convolved)) << "filters off again";
+    processSilence (amp, 1);
+
+    // A click with the filters off leaves their state empty, so switching them on afterwards
+    // gives the same as a freshly prepared module (whose filters also start empty).
+    amp.filtersOn = false;
+    clickResponse (amp, 2, 512);
+    processSilence (amp, 40); // let the convolution's tail die away completely
+    amp.filtersOn = true;
+    const auto afterPause = clickResponse (amp, 2, 2048);
+
+    DrevanPowerAmp fresh;
+    fresh.filtersOn = true;
+    fresh.prepare (stereoSpec);
+    EXPECT_TRUE (followsResponse (afterPause, clickResponse (fresh, 2, 2048), 1.0e-6f));
 }
 
 TEST (DrevanPowerAmp, FiltersUseTheIntegerPartOfTheSampleRate)
