@@ -543,3 +543,26 @@ TEST (DrevanPowerAmpPictures, DropZoneDrawsTheFrameAndItsInvitation)
     EXPECT_GT (framePixels, 0) << "the frame runs along the edges";
     testing_support::writePngIfFailed (picture, "drop zone");
 }
+
+TEST (DrevanPowerAmpPictures, WholePageWithItsControls)
+{
+    // A picture of the page as the editor shows it, for a person to look at.
+    struct PageHolder : juce::Component
+    {
+        explicit PageHolder (DrevanPowerAmp& a) : amp (a) {}
+        void paint (juce::Graphics& g) override { amp.paintPage (false, g); }
+        DrevanPowerAmp& amp;
+    };
+
+    DrevanPowerAmp amp;
+    PageHolder editor (amp);
+    editor.setSize (860, 650);
+    amp.showControls (editor);
+    testing_support::pumpMessageLoop (20);
+    amp.cabButtons[4].mouseEnter (mouseEventFor (amp.cabButtons[4]));
+
+    const auto picture = testing_support::paintComponent (editor);
+    testing_support::writePng (picture, "power-amp-page.png");
+    EXPECT_GT (darkPixels (picture, { 80, 380, 290, 270 }), 100) << "the cabinet grid shows through its viewport";
+    amp.hideControls (editor);
+}

@@ -1,4 +1,5 @@
 #include "controls/EmbeddedAssets.h"
+#include "core/QuorvaneAudioProcessor.h"
 #include "modules/DrevanPowerAmp.h"
 #include "support/AllocationCounter.h"
 #include "support/ImpulseFiles.h"
@@ -532,4 +533,17 @@ TEST (DrevanPowerAmp, ResetAndSetParameterChangeNothing)
     EXPECT_EQ (amp.selectedCab.load(), 0);
     EXPECT_EQ (amp.irLengthSamples.load(), 1024);
     EXPECT_TRUE (followsResponse (clickResponse (amp, 2, 2048), cabinetResponse (0, 1024)));
+}
+
+TEST (DrevanPowerAmp, SitsInSlotFourReadyAndNeverBypassed)
+{
+    QuorvaneAudioProcessor processor;
+    auto* amp = dynamic_cast<DrevanPowerAmp*> (processor.getModule (4));
+    ASSERT_NE (amp, nullptr);
+    EXPECT_TRUE (amp->ready.load());
+    EXPECT_FALSE (amp->bypassed.load());
+    EXPECT_EQ (amp->name, "Amp");
+
+    processor.prepareToPlay (44100.0, 512);
+    EXPECT_EQ (amp->getCurrentIRSize(), 1024);
 }
