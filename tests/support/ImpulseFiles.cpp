@@ -5,8 +5,9 @@
 namespace testing_support
 {
 TemporaryFolder::TemporaryFolder()
+    // A unique name: CTest runs tests of the same executable in parallel processes.
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("tarnwick-impulses", {}, false))
+                  .getChildFile ("tarnwick-impulses-" + juce::Uuid().toString()))
 {
     folder.createDirectory();
 }
