@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 
 // Hands the most recent value from one writer thread to one reader thread without locks:
 // a triple buffer. Each side owns one slot; the third sits in the middle and is swapped
@@ -19,7 +20,7 @@ public:
     // Writer side: stores a new value and offers it to the reader.
     void publish (const Value& value)
     {
-        slots[(size_t) writerSlot] = value;
+        slots[(std::size_t) writerSlot] = value;
         const int previousMiddle = middle.exchange (writerSlot | freshBit, std::memory_order_acq_rel);
         writerSlot = previousMiddle & slotMask;
     }
@@ -36,7 +37,7 @@ public:
     }
 
     // Reader side: the value last taken (a default value before anything was published).
-    const Value& current() const noexcept { return slots[(size_t) readerSlot]; }
+    const Value& current() const noexcept { return slots[(std::size_t) readerSlot]; }
 
 private:
     static constexpr int slotMask = 3;

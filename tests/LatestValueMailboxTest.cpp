@@ -1,0 +1,67 @@
+#include "modules/LatestValueMailbox.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+struct Pair
+{
+    int number = 0;
+    int tripled = 0;
+};
+} // namespace
+
+TEST (LatestValueMailbox, ReaderSeesTheNewestValueOnce)
+{
+    LatestValueMailbox<Pair> mailbox;
+    EXPECT_FALSE (mailbox.takeLatest());
+    EXPECT_EQ (mailbox.current().number, 0) << "a default value before anything is published";
+
+    mailbox.publish ({ 1, 3 });
+    mailbox.publish ({ 2, 6 });
+    EXPECT_TRUE (mailbox.takeLatest());
+    EXPECT_EQ (mailbox.current().number, 2) << "only the latest counts";
+    EXPECT_FALSE (mailbox.takeLatest());
+    EXPECT_EQ (mailbox.current().number, 2);
+
+    mailbox.publish ({ 3, 9 });
+    EXPECT_TRUE (mailbox.takeLatest());
+    EXPECT_EQ (mailbox.current().number, 3);
+}
+
+TEST (LatestValueMailbox, ReaderNeverSeesAHalfWrittenValue)
+{
+    LatestValueMailbox<Pair> mailbox;
+    constexpr int count = 200000;
+    std::atomic<bool> done { false };
+    int torn = 0, backwards = 0, taken = 0;
+
+    std::thread reader ([&]
+    {
+        int last = 0;
+        while (! done.load())
+        {
+            if (! mailbox.takeLatest())
+                continue;
+            ++taken;
+            const auto& value = mailbox.current();
+            torn += value.tripled != value.number * 3 ? 1 : 0;
+            backwards += value.number < last ? 1 : 0;
+            last = value.number;
+        }
+    });
+
+    for (int i = 1; i <= count; ++i)
+        mailbox.publish ({ i, i * 3 });
+    done = true;
+    reader.join();
+
+    EXPECT_EQ (torn, 0);
+    EXPECT_EQ (backwards, 0);
+    EXPECT_GT (taken, 0);
+    mailbox.takeLatest();
+    EXPECT_EQ (mailbox.current().number, count) << "the last value is never lost";
+}
