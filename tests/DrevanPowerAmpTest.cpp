@@ -547,3 +547,30 @@ TEST (DrevanPowerAmp, SitsInSlotFourReadyAndNeverBypassed)
     processor.prepareToPlay (44100.0, 512);
     EXPECT_EQ (amp->getCurrentIRSize(), 1024);
 }
+
+TEST (DrevanPowerAmp, HugeFileLoadsBesideTheAudioThread)
+{
+    testing_support::TemporaryFolder folder;
+    constexpr int hugeLength = 1 << 20;
+    const auto file = testing_support::writeWav (folder.file ("hall.wav"), testing_support::makeDecayingNoise (2, hugeLength, 13));
+
+    DrevanPowerAmp amp;
+    amp.prepare (stereoSpec);
+    amp.irLengthSamples = 0;
+    amp.selectedCab = -1;
+    amp.userIrPath = file;
+    amp.loadImpulse();
+
+    // The block that hands the file over goes on with the old response: JUCE reads the file on
+    // its own thread. A preparation on the audio thread meanwhile does not wait for it either.
+    processSilence (amp, 1);
+    EXPECT_EQ (amp.getCurrentIRSize(), 1024);
+    std::thread ([&] { amp.prepare (stereoSpec); }).join();
+    EXPECT_EQ (amp.getCurrentIRSize(), 1024);
+
+    ASSERT_TRUE (processUntilResponseSize (amp, hugeLength));
+    auto expected = readNormalisedResponse (file, 0);
+    const auto heard = clickResponse (amp, 2, 2048);
+    expected.setSize (2, 2048, true);
+    EXPECT_TRUE (followsResponse (heard, expected));
+}
