@@ -33,9 +33,6 @@ public:
     // Where the page's link points: the maker's site, page about the impulse responses.
     static constexpr const char* makerSiteAddress = "https://tarnwick.example.org";
 
-    class CabButton;
-    class FileLoadWithDragAndDrop;
-
     // One cabinet button's face: the dashed frame (light while hovered) and its text.
     class CabButton : public juce::TextButton
     {
