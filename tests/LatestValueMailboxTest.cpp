@@ -35,9 +35,10 @@ TEST (LatestValueMailbox, ReaderSeesTheNewestValueOnce)
 TEST (LatestValueMailbox, ReaderNeverSeesAHalfWrittenValue)
 {
     LatestValueMailbox<Pair> mailbox;
-    constexpr int count = 200000;
+    constexpr int count = 100000;
     std::atomic<bool> done { false };
-    int torn = 0, backwards = 0, taken = 0;
+    std::atomic<int> taken { 0 };
+    int torn = 0, backwards = 0;
 
     std::thread reader ([&]
     {
@@ -54,14 +55,19 @@ TEST (LatestValueMailbox, ReaderNeverSeesAHalfWrittenValue)
         }
     });
 
-    for (int i = 1; i <= count; ++i)
-        mailbox.publish ({ i, i * 3 });
+    // Publish until the reader has taken plenty, however late its thread starts.
+    int last = 0;
+    while (last < count || (taken.load() < 1000 && last < 100 * count))
+    {
+        ++last;
+        mailbox.publish ({ last, last * 3 });
+    }
     done = true;
     reader.join();
 
     EXPECT_EQ (torn, 0);
     EXPECT_EQ (backwards, 0);
-    EXPECT_GT (taken, 0);
+    EXPECT_GE (taken.load(), 1000);
     mailbox.takeLatest();
-    EXPECT_EQ (mailbox.current().number, count) << "the last value is never lost";
+    EXPECT_EQ (mailbox.current().number, last) << "the last value is never lost";
 }
