@@ -100,10 +100,11 @@ DrevanPowerAmp::~DrevanPowerAmp()
 //==============================================================================
 void DrevanPowerAmp::process (juce::AudioBuffer<float>& buffer)
 {
-    if (impulseLoadPending.exchange (false, std::memory_order_acquire))
+    // A plain read first: the flags are rarely set, and most blocks need not write them.
+    if (impulseLoadPending.load (std::memory_order_relaxed) && impulseLoadPending.exchange (false, std::memory_order_acquire))
         loadChosenImpulse();
 
-    if (filterUpdatePending.exchange (false, std::memory_order_acquire))
+    if (filterUpdatePending.load (std::memory_order_relaxed) && filterUpdatePending.exchange (false, std::memory_order_acquire))
         recomputeFilterParameters();
 
     // The convolution handles at most two channels and the filters the channels they were
