@@ -141,16 +141,23 @@ TEST_F (PowerAmpPage, GridHoldsTwelveCabinetsWithCabinetZeroMarked)
 
 TEST_F (PowerAmpPage, CabinetClicksMoveTheMarkAndTheLengthAppliesAtTheNextLoad)
 {
+    // Every load in this test has a length of its own, so the wait below can tell them apart.
+    amp.lengthSlider.setValue (1000.0, juce::sendNotificationSync);
     click (amp.cabButtons[7]);
     EXPECT_EQ (amp.selectedCab.load(), 7);
-    EXPECT_EQ (buttonTexts(), plainTexts (7, 1024));
+    EXPECT_EQ (buttonTexts(), plainTexts (7, 1000));
+    ASSERT_TRUE (processUntilResponseSize (amp, 1000));
+    EXPECT_TRUE (playsResponse (amp, cabinetResponse (amp, 7, 1000)));
 
     amp.lengthSlider.setValue (2048.0, juce::sendNotificationSync);
     EXPECT_EQ (amp.irLengthSamples.load(), 2048);
     EXPECT_EQ (amp.lengthLabel.getText(), utf8 ("длина\n2048\nсэмплов"));
-    EXPECT_EQ (buttonTexts(), plainTexts (7, 1024)) << "the mark shows what was loaded";
-    ASSERT_TRUE (processUntilResponseSize (amp, 1024));
-    EXPECT_TRUE (playsResponse (amp, cabinetResponse (amp, 7, 1024)));
+    EXPECT_EQ (buttonTexts(), plainTexts (7, 1000)) << "the mark shows what was loaded";
+    for (int i = 0; i < 20; ++i)
+    {
+        ASSERT_TRUE (processUntilResponseSize (amp, 1000)) << "the knob alone reloads nothing";
+        juce::Thread::sleep (2);
+    }
 
     click (amp.cabButtons[7]);
     EXPECT_EQ (buttonTexts(), plainTexts (7, 2048));
@@ -162,6 +169,17 @@ TEST_F (PowerAmpPage, CabinetClicksMoveTheMarkAndTheLengthAppliesAtTheNextLoad)
     EXPECT_EQ (buttonTexts(), plainTexts (5, 2048));
     ASSERT_TRUE (processUntilResponseSize (amp, 1024)) << "cabinet 5 is 1024 frames long";
     EXPECT_TRUE (playsResponse (amp, cabinetResponse (amp, 5, 1024)));
+}
+
+TEST_F (PowerAmpPage, ALoadTakesTheLengthTheMarkShows)
+{
+    // The knob moves before the audio thread has acted on the click: the click's length counts.
+    amp.lengthSlider.setValue (1200.0, juce::sendNotificationSync);
+    click (amp.cabButtons[3]);
+    amp.lengthSlider.setValue (3000.0, juce::sendNotificationSync);
+    EXPECT_EQ (buttonTexts(), plainTexts (3, 1200));
+    ASSERT_TRUE (processUntilResponseSize (amp, 1200));
+    EXPECT_TRUE (playsResponse (amp, cabinetResponse (amp, 3, 1200)));
 }
 
 TEST_F (PowerAmpPage, DialogFileIsLoadedAndUnmarksEveryCabinet)

@@ -565,11 +565,12 @@ TEST (DrevanPowerAmp, HugeFileLoadsBesideTheAudioThread)
     // its own thread. A preparation on the audio thread meanwhile does not wait for it either.
     processSilence (amp, 1);
     EXPECT_EQ (amp.getCurrentIRSize(), 1024);
+    amp.irLengthSamples = hugeLength - 1; // tells the preparation's reload from the first load
     std::thread ([&] { amp.prepare (stereoSpec); }).join();
     EXPECT_EQ (amp.getCurrentIRSize(), 1024);
 
-    ASSERT_TRUE (processUntilResponseSize (amp, hugeLength));
-    auto expected = readNormalisedResponse (file, 0);
+    ASSERT_TRUE (processUntilResponseSize (amp, hugeLength - 1));
+    auto expected = readNormalisedResponse (file, hugeLength - 1);
     const auto heard = clickResponse (amp, 2, 2048);
     expected.setSize (2, 2048, true);
     EXPECT_TRUE (followsResponse (heard, expected));

@@ -102,7 +102,7 @@ void DrevanPowerAmp::process (juce::AudioBuffer<float>& buffer)
 {
     // A plain read first: the flags are rarely set, and most blocks need not write them.
     if (impulseLoadPending.load (std::memory_order_relaxed) && impulseLoadPending.exchange (false, std::memory_order_acquire))
-        loadChosenImpulse();
+        loadChosenImpulse (LengthFrom::choice);
 
     if (filterUpdatePending.load (std::memory_order_relaxed) && filterUpdatePending.exchange (false, std::memory_order_acquire))
         recomputeFilterParameters();
@@ -139,13 +139,13 @@ void DrevanPowerAmp::prepare (const juce::dsp::ProcessSpec& spec)
     if (onMessageThread)
     {
         settleChoice();
-        loadChosenImpulse();
+        loadChosenImpulse (LengthFrom::setting);
         prepareConvolution (spec, true);
     }
     else
     {
         prepareConvolution (spec, false);
-        loadChosenImpulse();
+        loadChosenImpulse (LengthFrom::setting);
     }
 
     filterUpdatePending.store (false, std::memory_order_relaxed);
@@ -176,13 +176,14 @@ void DrevanPowerAmp::prepareConvolution (const juce::dsp::ProcessSpec& spec, boo
     convolutionBlockSize = spec.maximumBlockSize;
 }
 
-void DrevanPowerAmp::loadChosenImpulse()
+void DrevanPowerAmp::loadChosenImpulse (LengthFrom lengthFrom)
 {
     using Convolution = juce::dsp::Convolution;
 
     impulseMailbox.takeLatest();
     const auto& choice = impulseMailbox.current();
-    const auto size = (size_t) juce::jmax (0, irLengthSamples.load (std::memory_order_relaxed));
+    const int length = lengthFrom == LengthFrom::choice ? choice.length : irLengthSamples.load (std::memory_order_relaxed);
+    const auto size = (size_t) juce::jmax (0, length);
 
     // Both calls only queue the response: JUCE reads and prepares it on its own thread.
     if (choice.cabinet < 0)
@@ -278,6 +279,7 @@ DrevanPowerAmp::LoadOutcome DrevanPowerAmp::settleChoice()
         outcome = LoadOutcome::fellBackToFirst;
     }
 
+    choice.length = irLengthSamples.load();
     lastGoodChoice = choice;
     settledCab = selectedCab.load();
     settledFile = userIrPath;

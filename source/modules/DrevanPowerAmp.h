@@ -129,11 +129,13 @@ public:
     int getCurrentIRSize() const { return convolution.getCurrentIRSize(); }
 
 private:
-    // Which response the convolution should hold: cabinet 0..11, or the user's file (-1).
+    // Which response the convolution should hold: cabinet 0..11, or the user's file (-1), and
+    // the length asked for when the page chose it (the mark shows that length).
     struct ImpulseChoice
     {
         int cabinet = 0;
         juce::File file;
+        int length = 1024;
     };
 
     enum class LoadOutcome
@@ -147,7 +149,10 @@ private:
 
     LoadOutcome settleChoice();
     LoadOutcome requestImpulseLoad();
-    void loadChosenImpulse();
+    // Takes the newest settled choice and queues it: at its own length after a page request,
+    // at the current length in a preparation.
+    enum class LengthFrom { choice, setting };
+    void loadChosenImpulse (LengthFrom lengthFrom);
     void recomputeFilterParameters();
     void prepareConvolution (const juce::dsp::ProcessSpec& spec, bool mayBlock);
     void useUserFile (const juce::File& file);
