@@ -125,7 +125,8 @@ public:
     // Replaceable so the page can be driven without a window.
     std::function<juce::File()> chooseImpulseFile;
 
-    // The convolution's current response length, for observers on the audio side.
+    // The length of the response the convolution plays now. Read it on the thread that runs
+    // process (JUCE swaps responses there).
     int getCurrentIRSize() const { return convolution.getCurrentIRSize(); }
 
 private:
