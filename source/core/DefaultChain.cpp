@@ -1,4 +1,5 @@
 #include "core/DefaultChain.h"
+#include "modules/DrevanPowerAmp.h"
 #include "modules/VelmoraHiGainPreAmp.h"
 
 std::unique_ptr<AudioModule> createModuleForSlot (int slot)
@@ -9,7 +10,7 @@ std::unique_ptr<AudioModule> createModuleForSlot (int slot)
         case 1: return nullptr; // tuner
         case 2: return nullptr; // overdrive
         case 3: return std::make_unique<VelmoraHiGainPreAmp>(); // high-gain preamplifier
-        case 4: return nullptr; // power amplifier and cabinet
+        case 4: return std::make_unique<DrevanPowerAmp>(); // power amplifier and cabinet
         case 5: return nullptr; // reverb
         case 6: return nullptr; // delay
         case 7: return nullptr; // credits page

@@ -1,0 +1,101 @@
+// The power amplifier alone on a 44.1 kHz guitar-like signal in 512-sample blocks: a 1024-sample
+// and the longest whole cabinet response (40637 samples), one and two channels. The baseline is
+// a plain gain over the same blocks (machine speed) and JUCE's convolution alone with the same
+// response (what the module adds), both measured in the same run.
+// Each run reports "x_real_time": seconds of audio processed per second of CPU time.
+#include "common/GuitarTestSignal.h"
+#include "modules/DrevanPowerAmp.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 512;
+constexpr int longestCabinet = 2; // 40637 frames, stereo
+
+template <typename ProcessBlock>
+void runBlocks (benchmark::State& state, int numChannels, ProcessBlock&& processBlock)
+{
+    const auto signal = makeGuitarTestSignal (sampleRate, (int) sampleRate * 4, 2);
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    int position = 0;
+    juce::int64 samples = 0;
+
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            block.copyFrom (ch, 0, signal, ch, position, blockSize);
+        processBlock (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        position = (position + blockSize) % (signal.getNumSamples() - blockSize);
+        samples += blockSize;
+    }
+
+    state.SetItemsProcessed (samples);
+    state.counters["x_real_time"] = benchmark::Counter ((double) samples / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["sec_per_sample"] = benchmark::Counter ((double) samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Arguments: response length (0 = whole), channel count, filters on (0/1).
+void PowerAmp (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto length = (int) state.range (0);
+    const auto numChannels = (int) state.range (1);
+
+    DrevanPowerAmp amp;
+    amp.selectedCab = longestCabinet;
+    amp.irLengthSamples = length;
+    amp.filtersOn = state.range (2) != 0;
+    // Prepared on the message thread, the response is in place when prepare returns.
+    amp.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels });
+    state.SetLabel ("response " + std::to_string (amp.getCurrentIRSize()) + " samples");
+
+    runBlocks (state, numChannels, [&amp] (juce::AudioBuffer<float>& block) { amp.process (block); });
+}
+
+// JUCE's convolution alone with the same response: what the module adds on top of it.
+void PowerAmp_BaselineBareConvolution (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto numChannels = (int) state.range (1);
+    DrevanPowerAmp tableOwner;
+    const auto& entry = tableOwner.cabinetImpulses[(size_t) longestCabinet];
+
+    juce::dsp::Convolution convolution;
+    convolution.loadImpulseResponse (entry.data, entry.size, juce::dsp::Convolution::Stereo::yes,
+                                     juce::dsp::Convolution::Trim::no, (size_t) state.range (0),
+                                     juce::dsp::Convolution::Normalise::yes);
+    convolution.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels });
+    state.SetLabel ("response " + std::to_string (convolution.getCurrentIRSize()) + " samples");
+
+    runBlocks (state, numChannels, [&convolution] (juce::AudioBuffer<float>& block)
+    {
+        juce::dsp::AudioBlock<float> audio (block);
+        convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
+    });
+}
+
+void PowerAmp_BaselineGain (benchmark::State& state)
+{
+    runBlocks (state, (int) state.range (0), [] (juce::AudioBuffer<float>& block) { block.applyGain (0.5f); });
+}
+} // namespace
+
+BENCHMARK (PowerAmp_BaselineGain)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (PowerAmp_BaselineBareConvolution)
+    ->ArgNames ({ "length", "channels" })
+    ->Args ({ 1024, 1 })
+    ->Args ({ 1024, 2 })
+    ->Args ({ 0, 1 })
+    ->Args ({ 0, 2 })
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (PowerAmp)
+    ->ArgNames ({ "length", "channels", "filters" })
+    ->Args ({ 1024, 1, 0 })
+    ->Args ({ 1024, 2, 0 })
+    ->Args ({ 0, 1, 0 })
+    ->Args ({ 0, 2, 0 })
+    ->Args ({ 1024, 2, 1 })
+    ->Unit (benchmark::kMicrosecond);

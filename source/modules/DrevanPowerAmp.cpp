@@ -1,0 +1,562 @@
+#include "modules/DrevanPowerAmp.h"
+
+#include "controls/EmbeddedAssets.h"
+#include "controls/EmbeddedFont.h"
+
+// JUCE 7 marks the state-variable filter deprecated; its arithmetic is exactly the cut filters'.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+DrevanPowerAmp::CutFilterChannel::CutFilterChannel (SvfParameters::Ptr sharedParameters)
+    : juce::dsp::StateVariableFilter::Filter<float> (std::move (sharedParameters))
+{
+}
+
+namespace
+{
+juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+
+// Knob ranges of the page; a corner from a stored state is held inside them before use.
+constexpr float lowCutMinimum = 1.0f, lowCutMaximum = 1000.0f;
+constexpr float highCutMinimum = 4000.0f, highCutMaximum = 16000.0f;
+
+float usableCorner (float hz, float minimum, float maximum, float fallback)
+{
+    return std::isfinite (hz) ? juce::jlimit (minimum, maximum, hz) : fallback;
+}
+} // namespace
+
+juce::String DrevanPowerAmp::cabinetName (int index)
+{
+    static const char* const names[numCabinets] = {
+        "Вий",
+        "Бес",
+        "Мара",
+        "Лихо одноглазое",
+        "Чернобогъ",
+        "Горыныч",
+        "Леший",
+        "Навь",
+        "Злостная нечисть",
+        "Болотный \n черт",
+        "Вселенская тьма",
+        "Без\nназвания",
+    };
+
+    return juce::isPositiveAndBelow (index, numCabinets) ? utf8 (names[index]) : juce::String();
+}
+
+DrevanPowerAmp::DrevanPowerAmp()
+    : cabinetImpulses ({ {
+          { Assets::cabImpulseViy, (juce::uint32) Assets::cabImpulseViySize },
+          { Assets::cabImpulseBes, (juce::uint32) Assets::cabImpulseBesSize },
+          { Assets::cabImpulseMara, (juce::uint32) Assets::cabImpulseMaraSize },
+          { Assets::cabImpulseOneEyedLikho, (juce::uint32) Assets::cabImpulseOneEyedLikhoSize },
+          { Assets::cabImpulseChernobog, (juce::uint32) Assets::cabImpulseChernobogSize },
+          { Assets::cabImpulseGorynych, (juce::uint32) Assets::cabImpulseGorynychSize },
+          { Assets::cabImpulseLeshy, (juce::uint32) Assets::cabImpulseLeshySize },
+          { Assets::cabImpulseNav, (juce::uint32) Assets::cabImpulseNavSize },
+          { Assets::cabImpulseEvilSpirits, (juce::uint32) Assets::cabImpulseEvilSpiritsSize },
+          { Assets::cabImpulseSwampDevil, (juce::uint32) Assets::cabImpulseSwampDevilSize },
+          { Assets::cabImpulseCosmicDarkness, (juce::uint32) Assets::cabImpulseCosmicDarknessSize },
+          { Assets::cabImpulseUntitled, (juce::uint32) Assets::cabImpulseUntitledSize },
+      } }),
+      filterSwitch (Assets::toggleSwitchOnImage, Assets::toggleSwitchOffImage,
+                    Assets::toggleSwitchOnImageSize, Assets::toggleSwitchOffImageSize),
+      filterLamp (Assets::ledOnImage, Assets::ledOffImage, Assets::ledOnImageSize, Assets::ledOffImageSize)
+{
+    name = "Amp";
+    makeIcon (Assets::cabinetIconImage, Assets::cabinetIconImageSize);
+
+    for (int i = 0; i < numCabinets; ++i)
+    {
+        auto& button = cabButtons[(size_t) i];
+        button.setBounds (95 * (i % 3), 95 * (i / 3), 90, 90);
+        button.addListener (this);
+        cabGrid.addAndMakeVisible (button, -1);
+        button.setButtonText (cabinetName (i));
+    }
+
+    cabGrid.setSize (290, 380);
+    cabViewport.setViewedComponent (&cabGrid, false);
+
+    if (selectedCab.load() >= 0)
+        cabButtons[(size_t) selectedCab.load()].markSelected (irLengthSamples.load());
+
+    chooseImpulseFile = [] { return chooseWithNativeDialog(); };
+
+    // The first preparation finds cabinet 0 waiting even if it runs on the audio thread.
+    settleChoice();
+    rememberSettingsShownOnPage();
+
+    // A state load rewrites the settings behind the module's back; this notices it so that a
+    // preparation on the audio thread (which may not look at files) loads what was stored.
+    startTimer (250);
+}
+
+DrevanPowerAmp::~DrevanPowerAmp()
+{
+    stopTimer();
+}
+
+//==============================================================================
+void DrevanPowerAmp::process (juce::AudioBuffer<float>& buffer)
+{
+    // A plain read first: the flags are rarely set, and most blocks need not write them.
+    if (impulseLoadPending.load (std::memory_order_relaxed) && impulseLoadPending.exchange (false, std::memory_order_acquire))
+        loadChosenImpulse (LengthFrom::choice);
+
+    if (filterUpdatePending.load (std::memory_order_relaxed) && filterUpdatePending.exchange (false, std::memory_order_acquire))
+        recomputeFilterParameters();
+
+    // The convolution handles at most two channels and the filters the channels they were
+    // prepared for; the processor never hands more, this only keeps a mistake from crashing.
+    const auto numChannels = (size_t) juce::jmin (buffer.getNumChannels(), preparedChannels);
+    if (numChannels == 0)
+        return;
+
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), numChannels,
+                                        (size_t) buffer.getNumSamples());
+    juce::dsp::ProcessContextReplacing<float> context (block);
+    convolution.process (context);
+
+    if (filtersOn.load (std::memory_order_relaxed))
+    {
+        highCutFilter.process (context);
+        lowCutFilter.process (context);
+    }
+}
+
+void DrevanPowerAmp::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate.store ((int) spec.sampleRate, std::memory_order_relaxed);
+
+    // Only the message thread may look at files and wait for JUCE's loader. There the response
+    // is queued first, so the convolution's preparation finishes loading it at once and the
+    // chain never plays dry while it loads. On the audio thread the preparation loads the
+    // choice the message thread settled last, and JUCE reads it on its own thread afterwards.
+    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    impulseLoadPending.store (false, std::memory_order_relaxed);
+
+    if (onMessageThread)
+    {
+        settleChoice();
+        loadChosenImpulse (LengthFrom::setting);
+        prepareConvolution (spec, true);
+    }
+    else
+    {
+        prepareConvolution (spec, false);
+        loadChosenImpulse (LengthFrom::setting);
+    }
+
+    filterUpdatePending.store (false, std::memory_order_relaxed);
+    recomputeFilterParameters();
+
+    highCutFilter.prepare (spec);
+    highCutFilter.reset();
+    lowCutFilter.prepare (spec);
+    lowCutFilter.reset();
+    preparedChannels = (int) juce::jmin (spec.numChannels, (juce::uint32) 2);
+}
+
+void DrevanPowerAmp::reset() {}
+
+void DrevanPowerAmp::setParameter (int, float) {}
+
+void DrevanPowerAmp::prepareConvolution (const juce::dsp::ProcessSpec& spec, bool mayBlock)
+{
+    // Prepared for two channels whatever the routing, so a switch between one channel and
+    // all channels needs no new preparation. Preparing empties JUCE's loading queue on the
+    // calling thread, waiting for a file being read; the audio thread skips it when nothing
+    // that the convolution depends on has changed (the reload below still resets it).
+    if (! mayBlock && spec.sampleRate == convolutionRate && spec.maximumBlockSize == convolutionBlockSize)
+        return;
+
+    convolution.prepare ({ spec.sampleRate, spec.maximumBlockSize, 2 });
+    convolutionRate = spec.sampleRate;
+    convolutionBlockSize = spec.maximumBlockSize;
+}
+
+void DrevanPowerAmp::loadChosenImpulse (LengthFrom lengthFrom)
+{
+    using Convolution = juce::dsp::Convolution;
+
+    impulseMailbox.takeLatest();
+    const auto& choice = impulseMailbox.current();
+    const int length = lengthFrom == LengthFrom::choice ? choice.length : irLengthSamples.load (std::memory_order_relaxed);
+    const auto size = (size_t) juce::jmax (0, length);
+
+    // Both calls only queue the response: JUCE reads and prepares it on its own thread.
+    if (choice.cabinet < 0)
+    {
+        convolution.loadImpulseResponse (choice.file, Convolution::Stereo::yes, Convolution::Trim::no,
+                                         size, Convolution::Normalise::yes);
+    }
+    else
+    {
+        const auto& entry = cabinetImpulses[(size_t) juce::jlimit (0, numCabinets - 1, choice.cabinet)];
+        convolution.loadImpulseResponse (entry.data, entry.size, Convolution::Stereo::yes, Convolution::Trim::no,
+                                         size, Convolution::Normalise::yes);
+    }
+
+    convolution.reset();
+}
+
+void DrevanPowerAmp::recomputeFilterParameters()
+{
+    const auto rate = (double) sampleRate.load (std::memory_order_relaxed);
+    if (rate <= 0.0)
+        return;
+
+    highCutFilter.state->type = SvfParameters::Type::lowPass;
+    highCutFilter.state->setCutOffFrequency (rate, usableCorner (highCutHz.load (std::memory_order_relaxed),
+                                                                 highCutMinimum, highCutMaximum, 6000.0f));
+
+    lowCutFilter.state->type = SvfParameters::Type::highPass;
+    lowCutFilter.state->setCutOffFrequency (rate, usableCorner (lowCutHz.load (std::memory_order_relaxed),
+                                                                lowCutMinimum, lowCutMaximum, 300.0f));
+}
+
+//==============================================================================
+void DrevanPowerAmp::loadImpulse()
+{
+    requestImpulseLoad();
+}
+
+DrevanPowerAmp::LoadOutcome DrevanPowerAmp::requestImpulseLoad()
+{
+    const auto outcome = settleChoice();
+    impulseLoadPending.store (true, std::memory_order_release);
+    return outcome;
+}
+
+void DrevanPowerAmp::updateFilters()
+{
+    filterUpdatePending.store (true, std::memory_order_release);
+}
+
+DrevanPowerAmp::LoadOutcome DrevanPowerAmp::settleChoice()
+{
+    auto outcome = LoadOutcome::asChosen;
+    const int cab = selectedCab.load();
+    ImpulseChoice choice;
+
+    if (cab == -1)
+    {
+        if (! userIrPath.existsAsFile())
+        {
+            // The stored file is gone (or was a folder, or no path at all): cabinet 0. The path
+            // stays, but with a cabinet selected the next save no longer stores it.
+            selectedCab = 0;
+            outcome = LoadOutcome::fellBackToFirst;
+        }
+        else if (canDecodeImpulseFile (userIrPath))
+        {
+            choice = { -1, userIrPath };
+        }
+        else
+        {
+            // Handing JUCE a file it cannot decode would replace the response with a bare
+            // click (or silence): keep what plays, and let the settings say what that is.
+            outcome = LoadOutcome::keptPrevious;
+            choice = lastGoodChoice;
+
+            if (choice.cabinet < 0 && ! canDecodeImpulseFile (choice.file))
+                choice = {};
+
+            selectedCab = choice.cabinet;
+            if (choice.cabinet < 0)
+                userIrPath = choice.file;
+        }
+    }
+    else if (juce::isPositiveAndBelow (cab, numCabinets))
+    {
+        choice.cabinet = cab;
+    }
+    else
+    {
+        // Only a damaged state block can name a cabinet the table does not have.
+        selectedCab = 0;
+        outcome = LoadOutcome::fellBackToFirst;
+    }
+
+    choice.length = irLengthSamples.load();
+    lastGoodChoice = choice;
+    settledCab = selectedCab.load();
+    settledFile = userIrPath;
+    impulseMailbox.publish (choice);
+    return outcome;
+}
+
+void DrevanPowerAmp::timerCallback()
+{
+    const int cab = selectedCab.load();
+    if (cab != settledCab || (cab == -1 && userIrPath != settledFile))
+        settleChoice();
+}
+
+bool DrevanPowerAmp::canDecodeImpulseFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    // The same formats JUCE's convolution reads with.
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0)
+        return false;
+
+    // An uncompressed file shorter than the samples it declares was cut off: JUCE would play
+    // the missing part as silence, and a file cut inside its header plays nothing at all.
+    const auto formatName = reader->getFormatName();
+    if (formatName == juce::WavAudioFormat().getFormatName() || formatName == juce::AiffAudioFormat().getFormatName())
+    {
+        const auto declaredBytes = reader->lengthInSamples * (juce::int64) reader->numChannels
+                                   * (juce::int64) (reader->bitsPerSample / 8);
+        if (file.getSize() < declaredBytes)
+            return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+void DrevanPowerAmp::paintPage (bool skipBackground, juce::Graphics& g)
+{
+    if (! skipBackground)
+        g.drawImageAt (juce::ImageCache::getFromMemory (Assets::powerAmpPageImage, Assets::powerAmpPageImageSize), 0, 0);
+
+    struct Caption
+    {
+        const char* text;
+        int x, y, width, height;
+        float fontHeight;
+    };
+
+    static const Caption captions[] = {
+        { "Импульс", 495, 390, 290, 30, 30.0f },
+        { "Кабинет", 80, 340, 290, 30, 30.0f },
+        { "Страж частот (фильтр)", 510, 535, 270, 30, 20.0f },
+        { "Срезать\nниз:", 510, 550, 70, 60, 20.0f },
+        { "Срезать\nверх:", 627, 550, 70, 60, 20.0f },
+    };
+
+    g.setColour (juce::Colours::black);
+    for (const auto& caption : captions)
+    {
+        g.setFont (getEmbeddedFont().withHeight (caption.fontHeight));
+        g.drawFittedText (utf8 (caption.text), caption.x, caption.y, caption.width, caption.height,
+                          juce::Justification::centred, 5);
+    }
+}
+
+void DrevanPowerAmp::showControls (juce::Component& parent)
+{
+    // A state load changed the selection while the page was away: mark what it names now.
+    if (pageSettingsChangedElsewhere())
+    {
+        markSelectedCabinet();
+        rememberSettingsShownOnPage();
+    }
+
+    auto setUpKnob = [this] (juce::Slider& knob, double minimum, double maximum, double value,
+                             juce::Rectangle<int> bounds)
+    {
+        knob.setRange (minimum, maximum, 0.0);
+        knob.setValue (value, juce::sendNotificationAsync);
+        knob.setSliderStyle (juce::Slider::Rotary);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        knob.addListener (this);
+        knob.setBounds (bounds);
+        knob.setLookAndFeel (&lookAndFeel);
+    };
+
+    auto setUpLabel = [] (juce::Label& label, juce::Rectangle<int> bounds)
+    {
+        label.setFont (getEmbeddedFont().withHeight (17.0f));
+        label.setBounds (bounds);
+        label.setColour (juce::Label::textColourId, juce::Colours::black);
+        label.setJustificationType (juce::Justification::centredTop);
+    };
+
+    setUpKnob (lengthSlider, 8.0, 4096.0, (double) irLengthSamples.load(), { 730, 430, 60, 60 });
+
+    setUpLabel (lengthLabel, { 720, 480, 80, 60 });
+    showIrLength();
+    setUpLabel (lowCutLabel, { 510, 600, 70, 20 });
+    showLowCut();
+    setUpLabel (highCutLabel, { 627, 600, 70, 20 });
+    showHighCut();
+
+    cabViewport.setBounds (80, 380, 290, 270);
+    cabViewport.setScrollBarsShown (true, false, false, false);
+    lookAndFeel.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff451210));
+    cabViewport.setLookAndFeel (&lookAndFeel);
+
+    dropZone.setBounds (620, 430, 100, 100);
+
+    loadButton.setButtonText (utf8 ("нажмите чтобы загрузить импульс"));
+    loadButton.setBounds (510, 430, 100, 100);
+    loadButton.addListener (this);
+
+    infoLink.setURL (juce::URL::createWithoutParsing (juce::String (makerSiteAddress) + "/?lang=" + "RUS" + "#p_links"));
+    infoLink.setFont (getEmbeddedFont().withHeight (19.0f), false, juce::Justification::centred);
+    infoLink.setButtonText (utf8 ("получить информацию об импульсах"));
+    infoLink.setBounds (510, 620, 270, 30);
+
+    filterSwitch.setBounds (742, 564, 35, 59);
+    filterSwitch.state = filtersOn.load();
+    filterSwitch.repaint();
+    filterSwitch.addListener (this);
+
+    filterLamp.setBounds (746, 535, 35, 35);
+    filterLamp.state = filtersOn.load();
+    filterLamp.repaint();
+
+    setUpKnob (lowCutSlider, 1.0, 1000.0, (double) lowCutHz.load(), { 570, 565, 60, 60 });
+    setUpKnob (highCutSlider, 4000.0, 16000.0, (double) highCutHz.load(), { 687, 565, 60, 60 });
+
+    for (auto* control : std::initializer_list<juce::Component*> { &lengthSlider, &loadButton, &cabViewport, &dropZone,
+                                                                   &lengthLabel, &infoLink, &filterLamp, &filterSwitch,
+                                                                   &lowCutLabel, &highCutLabel, &lowCutSlider, &highCutSlider })
+        parent.addAndMakeVisible (control, 100);
+}
+
+void DrevanPowerAmp::hideControls (juce::Component& parent)
+{
+    for (auto* control : std::initializer_list<juce::Component*> { &loadButton, &cabViewport, &dropZone, &lengthSlider,
+                                                                   &lengthLabel, &infoLink, &filterSwitch, &filterLamp,
+                                                                   &lowCutSlider, &highCutSlider, &lowCutLabel, &highCutLabel })
+        parent.removeChildComponent (control);
+
+    parent.repaint();
+}
+
+void DrevanPowerAmp::buttonClicked (juce::Button* button)
+{
+    if (button == &filterSwitch)
+    {
+        filterSwitch.state = ! filterSwitch.state;
+        filterSwitch.repaint();
+        filterLamp.state = ! filterLamp.state;
+        filterLamp.repaint();
+        filtersOn.store (! filtersOn.load());
+    }
+
+    if (button == &loadButton)
+    {
+        const auto chosen = chooseImpulseFile != nullptr ? chooseImpulseFile() : juce::File();
+
+        if (chosen != juce::File())
+            useUserFile (chosen);
+    }
+
+    for (int i = 0; i < numCabinets; ++i)
+    {
+        if (button != &cabButtons[(size_t) i])
+            continue;
+
+        selectedCab = i;
+        requestImpulseLoad();
+        cabButtons[(size_t) i].markSelected (irLengthSamples.load());
+
+        for (int other = 0; other < numCabinets; ++other)
+            if (other != i)
+                cabButtons[(size_t) other].clearMark();
+
+        rememberSettingsShownOnPage();
+    }
+}
+
+void DrevanPowerAmp::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider == &lengthSlider)
+    {
+        irLengthSamples = (int) lengthSlider.getValue();
+        showIrLength();
+        pageLength = irLengthSamples.load();
+    }
+    else if (slider == &highCutSlider)
+    {
+        highCutHz = (float) highCutSlider.getValue();
+        showHighCut();
+        updateFilters();
+    }
+    else if (slider == &lowCutSlider)
+    {
+        lowCutHz = (float) lowCutSlider.getValue();
+        showLowCut();
+        updateFilters();
+    }
+}
+
+void DrevanPowerAmp::useUserFile (const juce::File& file)
+{
+    userIrPath = file;
+    selectedCab = -1;
+    const auto outcome = requestImpulseLoad();
+
+    for (auto& button : cabButtons)
+        button.clearMark();
+
+    // A file that could not be decoded leaves the previous response playing: show that one.
+    if (outcome == LoadOutcome::keptPrevious)
+        markSelectedCabinet();
+
+    rememberSettingsShownOnPage();
+}
+
+void DrevanPowerAmp::markSelectedCabinet()
+{
+    int cab = selectedCab.load();
+    if (cab != -1 && ! juce::isPositiveAndBelow (cab, numCabinets))
+        cab = 0; // what the next load falls back to
+
+    for (int i = 0; i < numCabinets; ++i)
+    {
+        if (i == cab)
+            cabButtons[(size_t) i].markSelected (irLengthSamples.load());
+        else
+            cabButtons[(size_t) i].clearMark();
+    }
+}
+
+void DrevanPowerAmp::rememberSettingsShownOnPage()
+{
+    pageCab = selectedCab.load();
+    pageLength = irLengthSamples.load();
+    pageFile = userIrPath;
+}
+
+bool DrevanPowerAmp::pageSettingsChangedElsewhere() const
+{
+    const int cab = selectedCab.load();
+    return cab != pageCab || irLengthSamples.load() != pageLength || (cab == -1 && userIrPath != pageFile);
+}
+
+void DrevanPowerAmp::showIrLength()
+{
+    lengthLabel.setText (utf8 ("длина") + "\n" + juce::String (irLengthSamples.load()) + "\n" + utf8 ("сэмплов"),
+                         juce::dontSendNotification);
+}
+
+void DrevanPowerAmp::showHighCut()
+{
+    highCutLabel.setText (juce::String ((int) highCutHz.load()) + utf8 (" Гц"), juce::dontSendNotification);
+}
+
+void DrevanPowerAmp::showLowCut()
+{
+    lowCutLabel.setText (juce::String ((int) lowCutHz.load()) + utf8 (" Гц"), juce::dontSendNotification);
+}
+
+juce::File DrevanPowerAmp::chooseWithNativeDialog()
+{
+    juce::FileChooser chooser ("Please select the IR file you want to load...",
+                               juce::File::getSpecialLocation (juce::File::userHomeDirectory), "*.wav", true);
+
+    return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE

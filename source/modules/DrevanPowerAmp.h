@@ -1,0 +1,236 @@
+#pragma once
+
+#include "controls/DefaultLookAndFeel.h"
+#include "controls/SwitchButton.h"
+#include "core/AudioModule.h"
+#include "modules/LatestValueMailbox.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_dsp/juce_dsp.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+// The power amplifier and cabinet: convolves the guitar with one of twelve embedded cabinet
+// responses or with the user's WAV file, then optionally cuts lows and highs with two
+// state-variable filters. Never bypassed.
+//
+// Threads: the page writes the settings on the message thread while the audio thread
+// convolves. The convolution is only ever touched by the thread that runs prepare or process
+// (JUCE's Convolution must not be loaded or reset while another thread is inside process), and
+// the filters' shared parameters are rewritten only there too; the page hands both over
+// through pending flags that the next block acts on.
+class DrevanPowerAmp : public AudioModule,
+                       public juce::Button::Listener,
+                       public juce::Slider::Listener,
+                       private juce::Timer
+{
+public:
+    static constexpr int numCabinets = 12;
+
+    // Where the page's link points: the maker's site, page about the impulse responses.
+    static constexpr const char* makerSiteAddress = "https://tarnwick.example.org";
+
+    // One cabinet button's face: the dashed frame (light while hovered) and its text.
+    class CabButton : public juce::TextButton
+    {
+    public:
+        CabButton();
+
+        void mouseEnter (const juce::MouseEvent& event) override;
+        void mouseExit (const juce::MouseEvent& event) override;
+
+        // Adds the "selected" mark and the loaded length under the name.
+        void markSelected (int length);
+        // Puts the plain name back.
+        void clearMark();
+
+        bool hovered = false;
+        bool selected = false;
+        int shownLength = 1024;
+        juce::String cabinetName;
+
+    protected:
+        void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    private:
+        void showMarkedText();
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CabButton)
+    };
+
+    // The zone that takes a WAV file dragged from the desktop.
+    class FileLoadWithDragAndDrop : public juce::Component,
+                                    public juce::FileDragAndDropTarget
+    {
+    public:
+        explicit FileLoadWithDragAndDrop (DrevanPowerAmp* ownerModule);
+
+        void paint (juce::Graphics& g) override;
+        bool isInterestedInFileDrag (const juce::StringArray& files) override;
+        void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+        DrevanPowerAmp* owner;
+
+    private:
+        static bool looksLikeWav (const juce::String& path);
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLoadWithDragAndDrop)
+    };
+
+    // One embedded cabinet response: the WAV bytes (not owned) and their count.
+    struct CabinetImpulse
+    {
+        const void* data;
+        juce::uint32 size;
+    };
+
+    DrevanPowerAmp();
+    ~DrevanPowerAmp() override;
+
+    void process (juce::AudioBuffer<float>& buffer) override;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void reset() override;
+    void setParameter (int index, float value) override;
+    void paintPage (bool skipBackground, juce::Graphics& g) override;
+    void showControls (juce::Component& parent) override;
+    void hideControls (juce::Component& parent) override;
+
+    void buttonClicked (juce::Button* button) override;
+    void sliderValueChanged (juce::Slider* slider) override;
+
+    // Message thread: settles which response selectedCab and userIrPath name (falling back
+    // where they name nothing usable) and asks the audio thread to load it at its next block.
+    void loadImpulse();
+    // Message thread: asks the audio thread to recompute both cut filters at its next block.
+    void updateFilters();
+
+    void showIrLength();
+    void showHighCut();
+    void showLowCut();
+
+    // Makes the page's buttons agree with selectedCab: that cabinet marked, the rest plain.
+    void markSelectedCabinet();
+
+    // Whether JUCE can decode the file as an impulse response: a readable audio file with at
+    // least one frame whose declared samples are all there. Reads the header only.
+    static bool canDecodeImpulseFile (const juce::File& file);
+
+    // The button text of each cabinet, by index.
+    static juce::String cabinetName (int index);
+
+    // The load button's dialog; returns the chosen file, or a default File when cancelled.
+    // Replaceable so the page can be driven without a window.
+    std::function<juce::File()> chooseImpulseFile;
+
+    // The length of the response the convolution plays now. Read it on the thread that runs
+    // process (JUCE swaps responses there).
+    int getCurrentIRSize() const { return convolution.getCurrentIRSize(); }
+
+private:
+    // Which response the convolution should hold: cabinet 0..11, or the user's file (-1), and
+    // the length asked for when the page chose it (the mark shows that length).
+    struct ImpulseChoice
+    {
+        int cabinet = 0;
+        juce::File file;
+        int length = 1024;
+    };
+
+    enum class LoadOutcome
+    {
+        asChosen,           // the settings named something usable
+        fellBackToFirst,    // nothing there (empty path, no file, a folder): cabinet 0
+        keptPrevious        // a file JUCE cannot decode: the last good response stays
+    };
+
+    void timerCallback() override;
+
+    LoadOutcome settleChoice();
+    LoadOutcome requestImpulseLoad();
+    // Takes the newest settled choice and queues it: at its own length after a page request,
+    // at the current length in a preparation.
+    enum class LengthFrom { choice, setting };
+    void loadChosenImpulse (LengthFrom lengthFrom);
+    void recomputeFilterParameters();
+    void prepareConvolution (const juce::dsp::ProcessSpec& spec, bool mayBlock);
+    void useUserFile (const juce::File& file);
+    void rememberSettingsShownOnPage();
+    bool pageSettingsChangedElsewhere() const;
+
+    static juce::File chooseWithNativeDialog();
+
+    using SvfParameters = juce::dsp::StateVariableFilter::Parameters<float>;
+
+    // JUCE's state-variable filter for one channel, built where its deprecation notice is
+    // silenced (the duplicator would otherwise call the deprecated constructor itself).
+    struct CutFilterChannel : juce::dsp::StateVariableFilter::Filter<float>
+    {
+        explicit CutFilterChannel (SvfParameters::Ptr sharedParameters);
+    };
+
+    using CutFilter = juce::dsp::ProcessorDuplicator<CutFilterChannel, SvfParameters>;
+
+public:
+    FileLoadWithDragAndDrop dropZone { this };
+
+    // Touched only by the thread running prepare or process.
+    juce::dsp::Convolution convolution;
+    CutFilter highCutFilter;
+    CutFilter lowCutFilter;
+
+    // Written by prepare (either thread), read by the filter recomputation: relaxed atomic.
+    // Starts at 44100 so a cut knob moved before any preparation computes something sane.
+    std::atomic<int> sampleRate { 44100 };
+
+    AudioModule::defaultLookAndFeel lookAndFeel;
+    juce::Viewport cabViewport;
+    std::array<CabButton, numCabinets> cabButtons;
+
+    const std::array<CabinetImpulse, numCabinets> cabinetImpulses;
+
+    CabButton loadButton;
+    juce::Slider lengthSlider, highCutSlider, lowCutSlider;
+    SwitchButton filterSwitch;
+    SwitchButton filterLamp;
+    juce::Label lengthLabel, highCutLabel, lowCutLabel;
+    juce::Component cabGrid;
+    juce::HyperlinkButton infoLink;
+
+    // Message thread only (page, state block); the audio thread gets files through the mailbox.
+    juce::File userIrPath;
+    // Written by the page and the state block on the message thread, read at the next load on
+    // either thread: relaxed atomics (each is a single value; loads are ordered by the flags).
+    std::atomic<int> selectedCab { 0 };
+    std::atomic<bool> filtersOn { false };
+    std::atomic<int> irLengthSamples { 1024 };
+    std::atomic<float> lowCutHz { 300.0f };
+    std::atomic<float> highCutHz { 6000.0f };
+
+private:
+    // The settled choice, handed from the message thread to whichever thread loads next.
+    LatestValueMailbox<ImpulseChoice> impulseMailbox;
+    // Hand-over flags: set (release) by the page after publishing; the next block takes them
+    // with exchange (acquire) and loads the response / recomputes the filters.
+    std::atomic<bool> impulseLoadPending { false };
+    std::atomic<bool> filterUpdatePending { false };
+
+    // Loading side only: what the convolution was last prepared for, and how many channels
+    // the filters were (none before the first preparation: process then leaves the block alone).
+    double convolutionRate = 0.0;
+    juce::uint32 convolutionBlockSize = 0;
+    int preparedChannels = 0;
+
+    // Message thread only: the last choice that could be used, and the settings as the page
+    // and the mailbox last saw them (a state load changes them behind the page's back).
+    ImpulseChoice lastGoodChoice;
+    int settledCab = 0;
+    juce::File settledFile;
+    int pageCab = 0;
+    int pageLength = 1024;
+    juce::File pageFile;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrevanPowerAmp)
+};
