@@ -1,5 +1,6 @@
 #include "core/QuorvaneAudioProcessor.h"
 #include "core/StateBlock.h"
+#include "modules/DrevanPowerAmp.h"
 #include "modules/VelmoraHiGainPreAmp.h"
 
 #include <gtest/gtest.h>
@@ -275,4 +276,50 @@ TEST (StateBlock, NonFiniteSettingsKeepWhatWasHeld)
 
     EXPECT_EQ (processor.inputGain.load(), 1.0f);
     EXPECT_EQ (dynamic_cast<VelmoraHiGainPreAmp*> (processor.getModule (3))->getPreAmpState().gain, 0.5f);
+}
+
+TEST (StateBlock, PowerAmpSettingsAndUserPathTravelAndShiftTheRest)
+{
+    QuorvaneAudioProcessor source;
+    auto* powerAmp = dynamic_cast<DrevanPowerAmp*> (source.getModule (4));
+    ASSERT_NE (powerAmp, nullptr);
+    powerAmp->irLengthSamples = 2048;
+    powerAmp->selectedCab = -1;
+    powerAmp->userIrPath = juce::File (juce::String::fromUTF8 ("/tmp/кабинет.wav"));
+    powerAmp->filtersOn = true;
+    powerAmp->lowCutHz = 120.0f;
+    powerAmp->highCutHz = 4500.0f;
+
+    const auto b = bytesOf (saved (source));
+    const auto n = (size_t) powerAmp->userIrPath.getFullPathName().getNumBytesAsUTF8();
+    ASSERT_EQ (b.size(), 122u + n);
+    EXPECT_EQ (intAt (b, 78), 2048);
+    EXPECT_EQ (intAt (b, 82), -1);
+    EXPECT_EQ (intAt (b, 86), (std::int32_t) n);
+    EXPECT_EQ (b[90 + n], 1);
+    EXPECT_EQ (floatAt (b, 91 + n), 120.0f);
+
+    QuorvaneAudioProcessor target;
+    auto* loaded = dynamic_cast<DrevanPowerAmp*> (target.getModule (4));
+    loaded->bypassed = true;
+    target.setStateInformation (b.data(), (int) b.size());
+    EXPECT_EQ (loaded->irLengthSamples.load(), 2048);
+    EXPECT_EQ (loaded->selectedCab.load(), -1);
+    EXPECT_EQ (loaded->userIrPath, powerAmp->userIrPath);
+    EXPECT_TRUE (loaded->filtersOn.load());
+    EXPECT_EQ (loaded->highCutHz.load(), 4500.0f);
+    EXPECT_FALSE (loaded->bypassed.load());
+}
+
+TEST (StateBlock, APathThatIsNotAFullPathNamesNoFile)
+{
+    StateBlock state;
+    state.powerAmp.selectedCab = -1;
+    state.powerAmp.userIrPath = "relative/cab.wav";
+    juce::MemoryBlock block;
+    state.write (block);
+
+    QuorvaneAudioProcessor processor;
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (dynamic_cast<DrevanPowerAmp*> (processor.getModule (4))->userIrPath, juce::File());
 }

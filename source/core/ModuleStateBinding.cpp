@@ -1,5 +1,6 @@
 #include "core/ModuleStateBinding.h"
 
+#include "modules/DrevanPowerAmp.h"
 #include "modules/VelmoraHiGainPreAmp.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 namespace
 {
 constexpr int preAmpSlot = 3;
+constexpr int powerAmpSlot = 4;
 
 template <typename ModuleClass>
 ModuleClass* moduleIn (const juce::OwnedArray<AudioModule>& modules, int slot)
@@ -33,6 +35,18 @@ void capture (const juce::OwnedArray<AudioModule>& modules, StateBlock& state)
         const auto record = preAmp->getPreAmpState();
         std::memcpy (state.preAmp.data(), &record, sizeof (record));
     }
+
+    if (auto* powerAmp = moduleIn<DrevanPowerAmp> (modules, powerAmpSlot))
+    {
+        auto& saved = state.powerAmp;
+        saved.irLengthSamples = powerAmp->irLengthSamples.load();
+        saved.selectedCab = powerAmp->selectedCab.load();
+        saved.userIrPath = powerAmp->userIrPath.getFullPathName();
+        saved.filtersOn = powerAmp->filtersOn.load();
+        saved.lowCutHz = powerAmp->lowCutHz.load();
+        saved.highCutHz = powerAmp->highCutHz.load();
+        saved.bypassed = powerAmp->bypassed.load();
+    }
 }
 
 void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
@@ -54,6 +68,23 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         keepHeldWhereNotFinite (record.crackleGain, held.crackleGain);
         keepHeldWhereNotFinite (record.master, held.master);
         preAmp->setPreAmpState (record);
+    }
+
+    // The power amplifier settles a changed cabinet or file by itself, with its fall-backs,
+    // when it next loads or shows its page.
+    if (auto* powerAmp = moduleIn<DrevanPowerAmp> (modules, powerAmpSlot))
+    {
+        const auto& loaded = state.powerAmp;
+        powerAmp->irLengthSamples.store (loaded.irLengthSamples);
+        powerAmp->selectedCab.store (loaded.selectedCab);
+        // Only a full path names a file; anything else would be taken relative to wherever
+        // the program happens to run.
+        powerAmp->userIrPath = juce::File::isAbsolutePath (loaded.userIrPath) ? juce::File (loaded.userIrPath)
+                                                                             : juce::File();
+        powerAmp->filtersOn.store (loaded.filtersOn);
+        powerAmp->lowCutHz.store (loaded.lowCutHz);
+        powerAmp->highCutHz.store (loaded.highCutHz);
+        powerAmp->bypassed.store (loaded.bypassed);
     }
 }
 } // namespace ModuleStateBinding
