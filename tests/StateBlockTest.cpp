@@ -210,10 +210,13 @@ TEST (StateBlock, AnyBytesAfterTheTagLoadWithoutHarm)
         processor.prepareToPlay (44100.0, 64);
 
         juce::AudioBuffer<float> block (2, 64);
-        block.clear();
+        for (int i = 0; i < 64; ++i)
+            block.setSample (0, i, 0.3f * std::sin (0.2f * (float) i)), block.setSample (1, i, block.getSample (0, i));
         juce::MidiBuffer midi;
         processor.processBlock (block, midi);
-        ASSERT_TRUE (std::isfinite (block.getSample (0, 0)) && std::isfinite (block.getSample (1, 0))) << "trial " << trial;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 64; ++i)
+                ASSERT_TRUE (std::isfinite (block.getSample (ch, i))) << "trial " << trial;
     }
 }
 
@@ -275,6 +278,11 @@ TEST (StateBlock, NonFiniteSettingsKeepWhatWasHeld)
     processor.setStateInformation (b.data(), (int) b.size());
 
     EXPECT_EQ (processor.inputGain.load(), 1.0f);
+
+    const float huge = 1.0e30f;
+    std::memcpy (b.data() + 8, &huge, 4); // output gain
+    processor.setStateInformation (b.data(), (int) b.size());
+    EXPECT_EQ (processor.outputGain.load(), 2.0f) << "held to the knob's range";
     EXPECT_EQ (dynamic_cast<VelmoraHiGainPreAmp*> (processor.getModule (3))->getPreAmpState().gain, 0.5f);
 }
 
@@ -322,4 +330,39 @@ TEST (StateBlock, APathThatIsNotAFullPathNamesNoFile)
     QuorvaneAudioProcessor processor;
     processor.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (dynamic_cast<DrevanPowerAmp*> (processor.getModule (4))->userIrPath, juce::File());
+}
+
+TEST (StateBlock, PreAmpFilterSettingsFromADamagedBlockComeIntoTheirKnobRanges)
+{
+    QuorvaneAudioProcessor processor;
+    auto b = bytesOf (saved (processor));
+    const float values[] = { -3.0f, -1.0e6f, 1.0e9f, -2.0f, 40.0f, 0.0f, -7.0f, 3.0f }; // gain .. master
+    std::memcpy (b.data() + 42, values, sizeof (values));
+    processor.setStateInformation (b.data(), (int) b.size());
+
+    const auto loaded = dynamic_cast<VelmoraHiGainPreAmp*> (processor.getModule (3))->getPreAmpState();
+    EXPECT_EQ (loaded.gain, -3.0f) << "gain and master act as loaded until the knobs take them";
+    EXPECT_EQ (loaded.master, 3.0f);
+    EXPECT_EQ (loaded.preLpfHz, (float) VelmoraHiGainPreAmp::preLpfMinHz);
+    EXPECT_EQ (loaded.preHpfHz, (float) VelmoraHiGainPreAmp::preHpfMaxHz);
+    EXPECT_EQ (loaded.bassGain, (float) VelmoraHiGainPreAmp::bassMin);
+    EXPECT_EQ (loaded.midGain, (float) VelmoraHiGainPreAmp::midMax);
+    EXPECT_EQ (loaded.clarityGain, (float) VelmoraHiGainPreAmp::clarityMin);
+    EXPECT_EQ (loaded.crackleGain, (float) VelmoraHiGainPreAmp::crackleMin);
+}
+
+TEST (StateBlock, APathThatIsNotUtf8NamesNoFile)
+{
+    StateBlock state;
+    state.powerAmp.selectedCab = -1;
+    state.powerAmp.userIrPath = "/tmp/ab.wav";
+    juce::MemoryBlock block;
+    state.write (block);
+    auto bytes = bytesOf (block);
+    bytes[90 + 5] = 0xff; // not a UTF-8 byte anywhere
+
+    StateBlock loaded;
+    loaded.powerAmp.userIrPath = "/old.wav";
+    ASSERT_TRUE (loaded.read (bytes.data(), bytes.size()));
+    EXPECT_TRUE (loaded.powerAmp.userIrPath.isEmpty());
 }

@@ -57,7 +57,9 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         std::memcpy (&record, state.preAmp.data(), sizeof (record));
 
         // A value that is not a finite number would drive the clipper to a full-scale DC rail:
-        // such a field keeps what the preamplifier holds.
+        // such a field keeps what the preamplifier holds. Filter settings outside their knobs'
+        // ranges are brought inside them; gain and master act as loaded until the page's knobs
+        // bring them into range.
         const auto held = preAmp->getPreAmpState();
         keepHeldWhereNotFinite (record.gain, held.gain);
         keepHeldWhereNotFinite (record.preLpfHz, held.preLpfHz);
@@ -67,7 +69,7 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         keepHeldWhereNotFinite (record.clarityGain, held.clarityGain);
         keepHeldWhereNotFinite (record.crackleGain, held.crackleGain);
         keepHeldWhereNotFinite (record.master, held.master);
-        preAmp->setPreAmpState (record);
+        preAmp->setPreAmpState (VelmoraHiGainPreAmp::withFilterSettingsInRange (record));
     }
 
     // The power amplifier settles a changed cabinet or file by itself, with its fall-backs,

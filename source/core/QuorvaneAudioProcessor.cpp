@@ -207,9 +207,10 @@ void QuorvaneAudioProcessor::applyState (const StateBlock& state)
     storedState = state;
 
     // A gain that is not a finite number would send garbage to the speakers: keep the old one.
+    // A finite one is held to the knob's range, 0 to 2: two huge gains multiply to infinity.
     auto loadGain = [] (std::atomic<float>& gain, float stored) {
         if (std::isfinite (stored))
-            gain.store (stored);
+            gain.store (juce::jlimit (0.0f, 2.0f, stored));
     };
     loadGain (inputGain, state.processor.inputGain);
     loadGain (outputGain, state.processor.outputGain);

@@ -64,6 +64,11 @@ public:
         const auto* start = reinterpret_cast<const char*> (data + position);
         position += k;
         const auto length = (size_t) (std::find (start, start + k, '\0') - start);
+
+        // Bytes that are not UTF-8 cannot name a file the program could save back: no path.
+        if (! juce::CharPointer_UTF8::isValidString (start, (int) length))
+            return {};
+
         return juce::String::fromUTF8 (start, (int) length);
     }
 

@@ -283,6 +283,20 @@ void VelmoraHiGainPreAmp::setPreAmpState (const PreAmpState& state)
     secondStage.store (state.secondStage != 0);
 }
 
+PreAmpState VelmoraHiGainPreAmp::withFilterSettingsInRange (PreAmpState state)
+{
+    auto limit = [] (double minimum, double maximum, float& value) {
+        value = (float) juce::jlimit (minimum, maximum, (double) value);
+    };
+    limit (preLpfMinHz, preLpfMaxHz, state.preLpfHz);
+    limit (preHpfMinHz, preHpfMaxHz, state.preHpfHz);
+    limit (bassMin, bassMax, state.bassGain);
+    limit (midMin, midMax, state.midGain);
+    limit (crackleMin, crackleMax, state.crackleGain);
+    limit (clarityMin, clarityMax, state.clarityGain);
+    return state;
+}
+
 //==============================================================================
 void VelmoraHiGainPreAmp::sliderValueChanged (juce::Slider* slider)
 {
@@ -380,14 +394,14 @@ void VelmoraHiGainPreAmp::showControls (juce::Component& parent)
     };
 
     const KnobLayout knobs[] = {
-        { preLpfSlider, 400.0, 2000.0, preLpfHz.load(), { 220, 591, 50, 50 } },
-        { preHpfSlider, 250.0, 950.0, preHpfHz.load(), { 160, 591, 50, 50 } },
-        { gainSlider, 0.0, 1.0, gain.load(), { 90, 586, 60, 60 } },
-        { bassSlider, 0.1, 1.5, bassGain.load(), { 360, 586, 60, 60 } },
-        { midSlider, 0.05, 0.6, midGain.load(), { 430, 586, 60, 60 } },
-        { crackleSlider, 0.1, 2.0, crackleGain.load(), { 570, 586, 60, 60 } },
-        { claritySlider, 0.05, 2.0, clarityGain.load(), { 500, 586, 60, 60 } },
-        { masterSlider, 0.1, 2.0, master.load(), { 650, 586, 60, 60 } },
+        { preLpfSlider, preLpfMinHz, preLpfMaxHz, preLpfHz.load(), { 220, 591, 50, 50 } },
+        { preHpfSlider, preHpfMinHz, preHpfMaxHz, preHpfHz.load(), { 160, 591, 50, 50 } },
+        { gainSlider, gainMin, gainMax, gain.load(), { 90, 586, 60, 60 } },
+        { bassSlider, bassMin, bassMax, bassGain.load(), { 360, 586, 60, 60 } },
+        { midSlider, midMin, midMax, midGain.load(), { 430, 586, 60, 60 } },
+        { crackleSlider, crackleMin, crackleMax, crackleGain.load(), { 570, 586, 60, 60 } },
+        { claritySlider, clarityMin, clarityMax, clarityGain.load(), { 500, 586, 60, 60 } },
+        { masterSlider, masterMin, masterMax, master.load(), { 650, 586, 60, 60 } },
     };
 
     // A knob that this moves reports back through sliderValueChanged afterwards (asynchronously),

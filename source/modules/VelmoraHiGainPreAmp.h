@@ -38,6 +38,20 @@ public:
     PreAmpState getPreAmpState() const;
     void setPreAmpState (const PreAmpState& state);
 
+    // The knobs' ranges.
+    static constexpr double preLpfMinHz = 400.0, preLpfMaxHz = 2000.0;
+    static constexpr double preHpfMinHz = 250.0, preHpfMaxHz = 950.0;
+    static constexpr double gainMin = 0.0, gainMax = 1.0;
+    static constexpr double bassMin = 0.1, bassMax = 1.5;
+    static constexpr double midMin = 0.05, midMax = 0.6;
+    static constexpr double crackleMin = 0.1, crackleMax = 2.0;
+    static constexpr double clarityMin = 0.05, clarityMax = 2.0;
+    static constexpr double masterMin = 0.1, masterMax = 2.0;
+
+    // A record whose filter settings (pre-EQ corners and peak gains) lie within their knobs'
+    // ranges: values from a damaged file outside them would design unstable filters.
+    static PreAmpState withFilterSettingsInRange (PreAmpState state);
+
     // Designs every filter from the fields for the current sample rate, into the filters' own
     // shared state: allocation-free, so it runs at the start of every block.
     void updateFilters() noexcept;
