@@ -87,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P (SignalRoad, RoutingTable,
                                              RoutingCase { 1, -1, 1.5f, 1.5f },
                                              RoutingCase { 1, 0, 1.5f, 0.0f },
                                              RoutingCase { 1, 1, 0.25f, 1.5f }),
-                          [] (const auto& info) {
+                          [] (const auto& paramInfo) {
                               auto name = [] (int ch) { return ch < 0 ? std::string ("All") : std::to_string (ch); };
-                              return "In" + name (info.param.inputChannel) + "Out" + name (info.param.outputChannel);
+                              return "In" + name (paramInfo.param.inputChannel) + "Out" + name (paramInfo.param.outputChannel);
                           });
 
 TEST (SignalRoad, InputTapsFollowTheGainOnlyWhereTheViewReaches)
@@ -186,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P (SignalRoad, PrepareClamping,
                                              ClampCase { 2, -1, 1, -1, 1u },
                                              ClampCase { -1, 7, -1, 7, 2u },
                                              ClampCase { 0, 1, 0, 1, 1u }),
-                          [] (const auto& info) {
+                          [] (const auto& paramInfo) {
                               auto name = [] (int ch) { return ch < 0 ? std::string ("All") : std::to_string (ch); };
-                              return "In" + name (info.param.inputBefore) + "Out" + name (info.param.outputBefore);
+                              return "In" + name (paramInfo.param.inputBefore) + "Out" + name (paramInfo.param.outputBefore);
                           });
 
 TEST (SignalRoad, PreparePendingPreparesEveryModuleWithTheStoredRateAndSizeFirst)
