@@ -3,38 +3,22 @@
 // a plain gain over the same blocks (machine speed) and JUCE's convolution alone with the same
 // response (what the module adds), both measured in the same run.
 // Each run reports "x_real_time": seconds of audio processed per second of CPU time.
-#include "common/GuitarTestSignal.h"
+#include "GuitarBlocks.h"
 #include "modules/DrevanPowerAmp.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-constexpr double sampleRate = 44100.0;
-constexpr int blockSize = 512;
+using guitar_blocks::blockSize;
+using guitar_blocks::sampleRate;
 constexpr int longestCabinet = 2; // 40637 frames, stereo
 
 template <typename ProcessBlock>
 void runBlocks (benchmark::State& state, int numChannels, ProcessBlock&& processBlock)
 {
-    const auto signal = makeGuitarTestSignal (sampleRate, (int) sampleRate * 4, 2);
-    juce::AudioBuffer<float> block (numChannels, blockSize);
-    int position = 0;
-    juce::int64 samples = 0;
-
-    for (auto _ : state)
-    {
-        for (int ch = 0; ch < numChannels; ++ch)
-            block.copyFrom (ch, 0, signal, ch, position, blockSize);
-        processBlock (block);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-        position = (position + blockSize) % (signal.getNumSamples() - blockSize);
-        samples += blockSize;
-    }
-
-    state.SetItemsProcessed (samples);
-    state.counters["x_real_time"] = benchmark::Counter ((double) samples / sampleRate, benchmark::Counter::kIsRate);
-    state.counters["sec_per_sample"] = benchmark::Counter ((double) samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const auto frames = guitar_blocks::run (state, numChannels, processBlock);
+    guitar_blocks::reportRealTime (state, frames, 1);
 }
 
 // Arguments: response length (0 = whole), channel count, filters on (0/1).

@@ -1,7 +1,7 @@
 // The diode-clipper solver and the high-gain preamplifier on a 44.1 kHz guitar-like signal.
 // Each group has a baseline measured in the same run over the same data (a plain scale-and-copy
 // loop); compare ns per item, and x_real_time for the preamplifier.
-#include "common/GuitarTestSignal.h"
+#include "GuitarBlocks.h"
 #include "modules/VelmoraHiGainPreAmp.h"
 
 #include <benchmark/benchmark.h>
@@ -10,15 +10,9 @@
 
 namespace
 {
-constexpr double sampleRate = 44100.0;
-constexpr int blockSize = 512;
+using guitar_blocks::blockSize;
+using guitar_blocks::sampleRate;
 constexpr float defaultGain = 0.5f;
-
-const juce::AudioBuffer<float>& guitar()
-{
-    static const auto signal = makeGuitarTestSignal (sampleRate, (int) sampleRate * 4, 2);
-    return signal;
-}
 
 // The solver's inputs as the preamplifier's two stages produce them at the default gain: the
 // first stage sees the guitar times 31.5, the second the first stage's output times -283.5.
@@ -29,9 +23,9 @@ struct SolverInputs
     SolverInputs()
     {
         const auto& clipper = DiodeClipper::standard();
-        const auto* samples = guitar().getReadPointer (0);
+        const auto* samples = guitar_blocks::signal().getReadPointer (0);
 
-        for (int i = 0; i < guitar().getNumSamples(); ++i)
+        for (int i = 0; i < guitar_blocks::signal().getNumSamples(); ++i)
         {
             const double x = (double) (defaultGain * 63.0f * samples[i]);
             firstStage.push_back (x);
@@ -136,34 +130,11 @@ void Solver_Interleaved (benchmark::State& state)
 }
 
 //==============================================================================
-void realTimeCounters (benchmark::State& state, juce::int64 frames, int channels)
-{
-    state.SetItemsProcessed (frames * channels);
-    state.counters["x_real_time"] = benchmark::Counter ((double) frames / sampleRate, benchmark::Counter::kIsRate);
-    state.counters["sec_per_sample"] = benchmark::Counter ((double) (frames * channels),
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 template <typename Process>
 void runBlocks (benchmark::State& state, int channels, Process&& process)
 {
     channels = juce::jlimit (1, 2, channels); // the guitar signal is stereo
-    const auto& signal = guitar();
-    juce::AudioBuffer<float> block (channels, blockSize);
-    int position = 0;
-    juce::int64 frames = 0;
-
-    for (auto _ : state)
-    {
-        for (int ch = 0; ch < channels; ++ch)
-            block.copyFrom (ch, 0, signal, ch, position, blockSize);
-        process (block);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-        position = (position + blockSize) % (signal.getNumSamples() - blockSize);
-        frames += blockSize;
-    }
-
-    realTimeCounters (state, frames, channels);
+    guitar_blocks::reportRealTime (state, guitar_blocks::run (state, channels, process), channels);
 }
 
 // Baseline: the same block copies with a gain applied, as the cheapest module would.
@@ -200,7 +171,7 @@ void PreAmp_ProcessSilence (benchmark::State& state)
         frames += blockSize;
     }
 
-    realTimeCounters (state, frames, 1);
+    guitar_blocks::reportRealTime (state, frames, 1);
 }
 } // namespace
 

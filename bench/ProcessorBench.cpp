@@ -3,7 +3,7 @@
 // Each run reports "x_real_time" (seconds of audio per second of CPU time); at the end every run
 // that counts samples is also given as ns per sample and as a multiple of the baseline's cost
 // measured in the same run, so figures from machines of different speed can be compared.
-#include "common/GuitarTestSignal.h"
+#include "GuitarBlocks.h"
 #include "core/QuorvaneAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -13,78 +13,30 @@
 
 namespace
 {
-constexpr double sampleRate = 44100.0;
-constexpr int blockSize = 512;
 constexpr int numChannels = 2;
 const std::string baselineName = "Baseline_GainOnly";
-
-const juce::AudioBuffer<float>& guitarSignal()
-{
-    static const auto signal = makeGuitarTestSignal (sampleRate, (int) sampleRate * 4, numChannels);
-    return signal;
-}
-
-// Feeds consecutive blocks of the guitar signal, wrapping round, and counts what went through.
-class BlockFeeder
-{
-public:
-    void next (juce::AudioBuffer<float>& block)
-    {
-        const auto& signal = guitarSignal();
-        for (int ch = 0; ch < numChannels; ++ch)
-            block.copyFrom (ch, 0, signal, ch, position, blockSize);
-        position = (position + blockSize) % (signal.getNumSamples() - blockSize);
-        samples += blockSize;
-    }
-
-    void report (benchmark::State& state) const
-    {
-        state.SetItemsProcessed (samples);
-        state.counters["x_real_time"] = benchmark::Counter ((double) samples / sampleRate, benchmark::Counter::kIsRate);
-    }
-
-private:
-    int position = 0;
-    juce::int64 samples = 0;
-};
 
 void runProcessor (benchmark::State& state, int inputChannel)
 {
     QuorvaneAudioProcessor processor;
     processor.inputChannel = inputChannel;
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    juce::AudioBuffer<float> block (numChannels, blockSize);
+    processor.setRateAndBufferSizeDetails (guitar_blocks::sampleRate, guitar_blocks::blockSize);
+    processor.prepareToPlay (guitar_blocks::sampleRate, guitar_blocks::blockSize);
     juce::MidiBuffer midi;
-    BlockFeeder feeder;
 
-    for (auto _ : state)
-    {
-        feeder.next (block);
+    const auto frames = guitar_blocks::run (state, numChannels, [&] (juce::AudioBuffer<float>& block) {
         processor.processBlock (block, midi);
-        benchmark::DoNotOptimize (block.getWritePointer (0));
-        benchmark::ClobberMemory();
-    }
-
-    feeder.report (state);
+    });
+    guitar_blocks::reportRealTime (state, frames, 1);
 }
 
 // The same blocks and the same copies, with one gain where the chain would be.
 void Baseline_GainOnly (benchmark::State& state)
 {
-    juce::AudioBuffer<float> block (numChannels, blockSize);
-    BlockFeeder feeder;
-
-    for (auto _ : state)
-    {
-        feeder.next (block);
+    const auto frames = guitar_blocks::run (state, numChannels, [] (juce::AudioBuffer<float>& block) {
         block.applyGain (0.5f);
-        benchmark::DoNotOptimize (block.getWritePointer (0));
-        benchmark::ClobberMemory();
-    }
-
-    feeder.report (state);
+    });
+    guitar_blocks::reportRealTime (state, frames, 1);
 }
 
 // Prints the console table as usual, then each run's cost per sample against the baseline.

@@ -1,0 +1,55 @@
+#pragma once
+
+// What every benchmark of the chain plays: consecutive 512-sample blocks of a 44.1 kHz
+// guitar-like signal, wrapping round, with the counters that turn a run into x real time.
+#include "common/GuitarTestSignal.h"
+
+#include <benchmark/benchmark.h>
+
+namespace guitar_blocks
+{
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 512;
+
+// Four seconds of the stereo guitar signal, made once.
+inline const juce::AudioBuffer<float>& signal()
+{
+    static const auto made = makeGuitarTestSignal (sampleRate, (int) sampleRate * 4, 2);
+    return made;
+}
+
+// "x_real_time": seconds of audio per second of CPU; items (and "sec_per_sample") count
+// itemsPerFrame items for each sample frame, e.g. the channel count for per-channel costs.
+inline void reportRealTime (benchmark::State& state, juce::int64 frames, int itemsPerFrame)
+{
+    const auto items = frames * itemsPerFrame;
+    state.SetItemsProcessed (items);
+    state.counters["x_real_time"] = benchmark::Counter ((double) frames / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["sec_per_sample"] = benchmark::Counter ((double) items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Copies the next block of the first `channels` (1 or 2) channels in and hands it to process,
+// once per benchmark iteration; returns the number of sample frames that went through.
+template <typename Process>
+juce::int64 run (benchmark::State& state, int channels, Process&& process)
+{
+    channels = juce::jlimit (1, 2, channels);
+    const auto& source = signal();
+    juce::AudioBuffer<float> block (channels, blockSize);
+    int position = 0;
+    juce::int64 frames = 0;
+
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            block.copyFrom (ch, 0, source, ch, position, blockSize);
+        process (block);
+        benchmark::DoNotOptimize (block.getWritePointer (0));
+        benchmark::ClobberMemory();
+        position = (position + blockSize) % (source.getNumSamples() - blockSize);
+        frames += blockSize;
+    }
+
+    return frames;
+}
+} // namespace guitar_blocks
