@@ -25,6 +25,18 @@ constexpr float pi = juce::MathConstants<float>::pi;
 
 Image blankPage() { return Image (Image::ARGB, pageWidth, pageHeight, true); }
 
+// A page drawn on a transparent canvas, then given its fine grain (seeded, so reproducible).
+Image drawnPage (void (*draw) (Graphics&), juce::uint32 grainSeed)
+{
+    auto image = blankPage();
+    {
+        Graphics g (image);
+        draw (g);
+    }
+    art::grain (image, 0.03f, grainSeed);
+    return image;
+}
+
 // Centre of the film-strip frame in a slider's bounds: one pixel left of the middle.
 Point<float> knobCentre (int x, int y, int w, int h)
 {
@@ -774,16 +786,7 @@ static void drawPreAmp (Graphics& g)
 
 }
 
-Image preAmpPage()
-{
-    auto image = blankPage();
-    {
-        Graphics g (image);
-        drawPreAmp (g);
-    }
-    art::grain (image, 0.03f, 241);
-    return image;
-}
+Image preAmpPage() { return drawnPage (drawPreAmp, 241); }
 
 static void drawPowerAmp (Graphics& g)
 {
@@ -807,16 +810,7 @@ static void drawPowerAmp (Graphics& g)
 
 }
 
-Image powerAmpPage()
-{
-    auto image = blankPage();
-    {
-        Graphics g (image);
-        drawPowerAmp (g);
-    }
-    art::grain (image, 0.03f, 311);
-    return image;
-}
+Image powerAmpPage() { return drawnPage (drawPowerAmp, 311); }
 
 static void drawParchment (Graphics& g)
 {
@@ -840,14 +834,5 @@ static void drawParchment (Graphics& g)
 
 }
 
-Image parchmentPage()
-{
-    auto image = blankPage();
-    {
-        Graphics g (image);
-        drawParchment (g);
-    }
-    art::grain (image, 0.03f, 411);
-    return image;
-}
+Image parchmentPage() { return drawnPage (drawParchment, 411); }
 } // namespace pageart
