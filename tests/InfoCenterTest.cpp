@@ -1,4 +1,5 @@
 #include "controls/EmbeddedAssets.h"
+#include "controls/EmbeddedFont.h"
 #include "modules/InfoCenter.h"
 #include "modules/WebAddresses.h"
 
@@ -21,6 +22,14 @@ juce::Image paintedPage (InfoCenter& credits, bool skipBackground)
     juce::Graphics g (image);
     credits.paintPage (skipBackground, g);
     return image;
+}
+
+bool isExampleDomain (const juce::String& domain)
+{
+    for (auto reserved : { "example.org", "example.net", "example.com" })
+        if (domain == reserved || domain.endsWith (juce::String (".") + reserved))
+            return true;
+    return false;
 }
 
 int hyperlinkChildren (const juce::Component& parent)
@@ -90,9 +99,12 @@ TEST (InfoCenter, EveryShowSetsUpTheSameSixLinks)
         EXPECT_EQ (link.getButtonText(), e.label) << i;
         EXPECT_EQ (link.getBounds(), e.bounds) << i;
 
-        // Every address is a placeholder domain: none leads to a real person.
+        // Every address is a reserved example domain: none leads to a real person.
         const auto domain = link.getURL().getDomain();
-        EXPECT_TRUE (domain.endsWith (".example.org") || domain.endsWith (".example.net") || domain.endsWith (".example.com")) << domain;
+        EXPECT_TRUE (isExampleDomain (domain)) << domain;
+
+        // The whole label shows: the link draws it in its font, one pixel in from either side.
+        EXPECT_LE (getEmbeddedFont().withHeight (18.0f).getStringWidthFloat (e.label), (float) (e.bounds.getWidth() - 2)) << e.label;
     }
 
     // The contact address is kept whole, anchor behind the query; the site address is parsed.
