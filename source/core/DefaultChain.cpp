@@ -1,5 +1,7 @@
 #include "core/DefaultChain.h"
 #include "modules/DrevanPowerAmp.h"
+#include "modules/InfoCenter.h"
+#include "modules/Tuner.h"
 #include "modules/VelmoraHiGainPreAmp.h"
 
 std::unique_ptr<AudioModule> createModuleForSlot (int slot)
@@ -7,13 +9,13 @@ std::unique_ptr<AudioModule> createModuleForSlot (int slot)
     switch (slot)
     {
         case 0: return nullptr; // noise gate
-        case 1: return nullptr; // tuner
+        case 1: return std::make_unique<Tuner>(); // tuner
         case 2: return nullptr; // overdrive
         case 3: return std::make_unique<VelmoraHiGainPreAmp>(); // high-gain preamplifier
         case 4: return std::make_unique<DrevanPowerAmp>(); // power amplifier and cabinet
         case 5: return nullptr; // reverb
         case 6: return nullptr; // delay
-        case 7: return nullptr; // credits page
+        case 7: return std::make_unique<InfoCenter>(); // credits page
         default: return nullptr;
     }
 }

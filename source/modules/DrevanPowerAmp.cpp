@@ -400,7 +400,7 @@ void DrevanPowerAmp::showControls (juce::Component& parent)
     loadButton.setBounds (510, 430, 100, 100);
     loadButton.addListener (this);
 
-    infoLink.setURL (juce::URL::createWithoutParsing (juce::String (makerSiteAddress) + "/?lang=" + "RUS" + "#p_links"));
+    infoLink.setURL (juce::URL::createWithoutParsing (juce::String (makerSiteAddress) + "/?lang=" + WebAddresses::siteLanguage + "#p_links"));
     infoLink.setFont (getEmbeddedFont().withHeight (19.0f), false, juce::Justification::centred);
     infoLink.setButtonText (utf8 ("получить информацию об импульсах"));
     infoLink.setBounds (510, 620, 270, 30);

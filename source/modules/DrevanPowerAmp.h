@@ -4,6 +4,7 @@
 #include "controls/SwitchButton.h"
 #include "core/AudioModule.h"
 #include "modules/LatestValueMailbox.h"
+#include "modules/WebAddresses.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
@@ -31,7 +32,7 @@ public:
     static constexpr int numCabinets = 12;
 
     // Where the page's link points: the maker's site, page about the impulse responses.
-    static constexpr const char* makerSiteAddress = "https://tarnwick.example.org";
+    static constexpr const char* makerSiteAddress = WebAddresses::makerSite;
 
     // One cabinet button's face: the dashed frame (light while hovered) and its text.
     class CabButton : public juce::TextButton
