@@ -61,4 +61,14 @@ inline void baselineCopyGain (benchmark::State& state, int channels)
     reportRealTime (state, run (state, channels, [] (juce::AudioBuffer<float>& block) { block.applyGain (0.7f); }),
                     channels);
 }
+
+// A module prepared at 44.1 kHz for the channel count, processing the blocks in place.
+template <typename Module>
+void runModule (benchmark::State& state, Module& module, int channels)
+{
+    channels = juce::jlimit (1, 2, channels);
+    module.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) channels });
+    reportRealTime (state, run (state, channels, [&module] (juce::AudioBuffer<float>& block) { module.process (block); }),
+                    channels);
+}
 } // namespace guitar_blocks

@@ -19,13 +19,8 @@ void NoiseGate_Baseline_CopyGain (benchmark::State& state)
 
 void NoiseGate_Process (benchmark::State& state)
 {
-    const int channels = (int) state.range (0);
     simpleNoiseGate gate;
-    gate.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) channels });
-
-    guitar_blocks::reportRealTime (
-        state, guitar_blocks::run (state, channels, [&gate] (juce::AudioBuffer<float>& block) { gate.process (block); }),
-        channels);
+    guitar_blocks::runModule (state, gate, (int) state.range (0));
 }
 } // namespace
 

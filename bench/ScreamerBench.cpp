@@ -98,13 +98,8 @@ void Overdrive_Baseline_CopyGain (benchmark::State& state)
 
 void Overdrive_Process (benchmark::State& state)
 {
-    const int channels = (int) state.range (0);
     Screamer screamer;
-    screamer.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) channels });
-
-    guitar_blocks::reportRealTime (
-        state, guitar_blocks::run (state, channels, [&screamer] (juce::AudioBuffer<float>& block) { screamer.process (block); }),
-        channels);
+    guitar_blocks::runModule (state, screamer, (int) state.range (0));
 }
 } // namespace
 

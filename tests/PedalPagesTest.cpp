@@ -92,6 +92,20 @@ protected:
 };
 } // namespace
 
+TEST_P (PedalPages, StartsSwitchedOnWithThePedalIconAndItsNameLeftAsTheBaseGivesIt)
+{
+    const auto& page = GetParam();
+    EXPECT_FALSE (module->bypassed.load());
+    EXPECT_FALSE (module->ready.load()) << "the processor sets it";
+    EXPECT_EQ (module->name, "lol");
+    ASSERT_NE (module->icon, nullptr);
+    EXPECT_EQ (module->icon->getName(), "temp");
+    ASSERT_NE (module->icon->getNormalImage(), nullptr);
+    EXPECT_EQ (module->icon->getOverImage(), module->icon->getNormalImage()) << "no over image of its own";
+    EXPECT_TRUE (page.footSwitch (*module).state);
+    EXPECT_TRUE (page.lamp (*module).state);
+}
+
 TEST_P (PedalPages, ShowControlsPlacesEveryControlAboveTheEditorsOwnAndHideTakesThemAway)
 {
     const auto& page = GetParam();

@@ -134,20 +134,13 @@ class ScreamerSound : public ::testing::TestWithParam<SoundCase>
 };
 } // namespace
 
-TEST (Screamer, StartsSwitchedOnWithTheDefaultBlocksValuesAndThePedalIcon)
+TEST (Screamer, StartsWithTheDefaultBlocksValues)
 {
     Screamer screamer;
     const StateBlock::Overdrive saved;
     EXPECT_EQ (screamer.drive.load(), saved.drive);
     EXPECT_EQ (screamer.tone.load(), saved.tone);
     EXPECT_EQ (screamer.bypassed.load(), saved.bypassed);
-    EXPECT_FALSE (screamer.ready.load());
-    EXPECT_EQ (screamer.name, "lol");
-    ASSERT_NE (screamer.icon, nullptr);
-    EXPECT_EQ (screamer.icon->getName(), "temp");
-    EXPECT_NE (screamer.icon->getNormalImage(), nullptr);
-    EXPECT_TRUE (screamer.footSwitch.state);
-    EXPECT_TRUE (screamer.lamp.state);
 }
 
 // Knob moves reach the module through its own listeners, as a user's would.

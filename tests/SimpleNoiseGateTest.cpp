@@ -42,18 +42,13 @@ simpleNoiseGate& prepared (simpleNoiseGate& gate, double rate)
 }
 } // namespace
 
-TEST (NoiseGate, StartsSwitchedOnAndClosedWithTheDefaultBlocksValues)
+TEST (NoiseGate, StartsClosedWithTheDefaultBlocksValues)
 {
     simpleNoiseGate gate;
     const StateBlock::NoiseGate saved;
     EXPECT_EQ (gate.threshold.load(), saved.threshold);
     EXPECT_EQ (gate.holdSeconds.load(), saved.holdSeconds);
     EXPECT_EQ (gate.bypassed.load(), saved.bypassed);
-    EXPECT_FALSE (gate.ready.load());
-    EXPECT_EQ (gate.name, "lol");
-    ASSERT_NE (gate.icon, nullptr);
-    EXPECT_EQ (gate.icon->getName(), "temp");
-    EXPECT_NE (gate.icon->getNormalImage(), nullptr);
     EXPECT_EQ (gate.envelope, 0.0f);
     EXPECT_EQ (gate.holdCounter, 0);
     EXPECT_EQ (gate.envelopeCoefficient, 0.8f);
