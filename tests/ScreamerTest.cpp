@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -218,47 +219,63 @@ TEST (Screamer, TheDriveFactorIsFormedInSinglePrecisionBeforeTheSample)
     }
 }
 
-TEST (Screamer, DriveTouchesNoFilterWhileToneRedesignsThemAtTheNextBlock)
+namespace
+{
+// Every design of the six filters, flattened: the state-variable filters' g, h and R2, then the
+// peaks' coefficients.
+std::vector<float> designsOf (const Screamer& screamer)
+{
+    std::vector<float> designs;
+    for (auto* f : { &screamer.highPass, &screamer.lowPass, &screamer.postLowPass })
+        designs.insert (designs.end(), { f->state->g, f->state->h, f->state->R2 });
+    for (auto* f : { &screamer.midPeak, &screamer.bassPeak, &screamer.treblePeak })
+        designs.insert (designs.end(), f->state->coefficients.begin(), f->state->coefficients.end());
+    return designs;
+}
+
+// The same, as JUCE's own factories make them for a rate and a tone.
+std::vector<float> juceDesigns (double rate, float tone)
+{
+    std::vector<float> designs;
+    for (float hz : { 300.0f + tone, 800.0f + tone, 1500.0f })
+    {
+        juce::dsp::StateVariableFilter::Parameters<float> p;
+        p.setCutOffFrequency (rate, hz);
+        designs.insert (designs.end(), { p.g, p.h, p.R2 });
+    }
+    for (auto [hz, q, gain] : { std::tuple (450.0f, 0.8f, 0.5f), { 150.0f, 0.8f, 1.3f }, { 3600.0f, 2.0f, 0.5f } })
+    {
+        const auto c = juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, hz + 1e-5f, q + 1e-5f, gain + 1e-5f);
+        designs.insert (designs.end(), c->coefficients.begin(), c->coefficients.end());
+    }
+    return designs;
+}
+} // namespace
+
+TEST (Screamer, DriveTouchesNoFilterWhileToneRedesignsAllSixAtTheNextBlockKeepingTheirMemory)
 {
     Screamer screamer;
     juce::Component editor;
     screamer.showControls (editor);
-    screamer.prepare ({ 44100.0, 512, 1 });
-
-    auto designBytes = [&screamer] {
-        std::vector<float> bytes;
-        for (auto* f : { &screamer.highPass, &screamer.lowPass, &screamer.postLowPass })
-            bytes.insert (bytes.end(), { f->state->g, f->state->h, f->state->R2 });
-        for (auto* f : { &screamer.midPeak, &screamer.bassPeak, &screamer.treblePeak })
-            bytes.insert (bytes.end(), f->state->coefficients.begin(), f->state->coefficients.end());
-        return bytes;
-    };
+    screamer.prepare ({ 44100.9, 512, 1 });
+    EXPECT_EQ (designsOf (screamer), juceDesigns (44100.0, 25.0f));
 
     auto block = makeTone (1, 512, 44100.0);
     screamer.process (block);
-    const auto before = designBytes();
-
     screamer.driveSlider.setValue (0.9, juce::sendNotificationSync);
     screamer.process (block);
-    EXPECT_EQ (designBytes(), before);
     EXPECT_EQ (screamer.drive.load(), 0.9f);
+    EXPECT_EQ (designsOf (screamer), juceDesigns (44100.0, 25.0f));
 
     screamer.toneSlider.setValue (100.0, juce::sendNotificationSync);
-    EXPECT_EQ (designBytes(), before) << "the message thread writes no filter";
-    const float historyBefore = screamer.highPass.histories[0].s1;
-    EXPECT_NE (historyBefore, 0.0f);
+    EXPECT_EQ (designsOf (screamer), juceDesigns (44100.0, 25.0f)) << "the message thread writes no filter";
+    const auto memory = screamer.highPass.histories[0].s1;
+    ASSERT_NE (memory, 0.0f);
 
-    // 44100 Hz, tone 100: the input band runs from 400 to 900 Hz.
-    juce::dsp::StateVariableFilter::Parameters<float> expectedHigh, expectedLow;
-    expectedHigh.setCutOffFrequency (44100.0, 400.0f);
-    expectedLow.setCutOffFrequency (44100.0, 900.0f);
-
-    juce::AudioBuffer<float> oneSample (1, 1);
-    oneSample.clear();
-    screamer.process (oneSample);
-    EXPECT_EQ (screamer.highPass.state->g, expectedHigh.g);
-    EXPECT_EQ (screamer.lowPass.state->g, expectedLow.g);
-    EXPECT_NE (screamer.highPass.histories[0].s1, 0.0f) << "the redesign keeps the filters' memory";
+    juce::AudioBuffer<float> empty (1, 0);
+    screamer.process (empty);
+    EXPECT_EQ (designsOf (screamer), juceDesigns (44100.0, 100.0f));
+    EXPECT_EQ (screamer.highPass.histories[0].s1, memory) << "a redesign clears no filter";
     screamer.hideControls (editor);
 }
 
