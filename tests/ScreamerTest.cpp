@@ -43,9 +43,9 @@ juce::AudioBuffer<float> makeTone (int numChannels, int numSamples, double sampl
 class JuceOverdrive
 {
 public:
-    JuceOverdrive (double specRate, int channels) : rate ((double) (int) specRate)
+    JuceOverdrive (double deviceRate, int channels) : rate ((double) (int) deviceRate)
     {
-        const juce::dsp::ProcessSpec mono { specRate, 512, 1 };
+        const juce::dsp::ProcessSpec mono { deviceRate, 512, 1 };
 
         for (int ch = 0; ch < channels; ++ch)
         {
