@@ -52,4 +52,23 @@ juce::int64 run (benchmark::State& state, int channels, Process&& process)
 
     return frames;
 }
+
+// The same-run baseline of a module's figures: the same block copies with a plain gain, as the
+// cheapest module would cost. One item per sample of every channel.
+inline void baselineCopyGain (benchmark::State& state, int channels)
+{
+    channels = juce::jlimit (1, 2, channels);
+    reportRealTime (state, run (state, channels, [] (juce::AudioBuffer<float>& block) { block.applyGain (0.7f); }),
+                    channels);
+}
+
+// A module prepared at 44.1 kHz for the channel count, processing the blocks in place.
+template <typename Module>
+void runModule (benchmark::State& state, Module& module, int channels)
+{
+    channels = juce::jlimit (1, 2, channels);
+    module.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) channels });
+    reportRealTime (state, run (state, channels, [&module] (juce::AudioBuffer<float>& block) { module.process (block); }),
+                    channels);
+}
 } // namespace guitar_blocks

@@ -1,16 +1,18 @@
 #include "core/DefaultChain.h"
 #include "modules/DrevanPowerAmp.h"
 #include "modules/InfoCenter.h"
+#include "modules/Screamer.h"
 #include "modules/Tuner.h"
 #include "modules/VelmoraHiGainPreAmp.h"
+#include "modules/simpleNoiseGate.h"
 
 std::unique_ptr<AudioModule> createModuleForSlot (int slot)
 {
     switch (slot)
     {
-        case 0: return nullptr; // noise gate
+        case 0: return std::make_unique<simpleNoiseGate>(); // noise gate
         case 1: return std::make_unique<Tuner>(); // tuner
-        case 2: return nullptr; // overdrive
+        case 2: return std::make_unique<Screamer>(); // overdrive
         case 3: return std::make_unique<VelmoraHiGainPreAmp>(); // high-gain preamplifier
         case 4: return std::make_unique<DrevanPowerAmp>(); // power amplifier and cabinet
         case 5: return nullptr; // reverb

@@ -1,13 +1,17 @@
 #include "core/ModuleStateBinding.h"
 
 #include "modules/DrevanPowerAmp.h"
+#include "modules/Screamer.h"
 #include "modules/VelmoraHiGainPreAmp.h"
+#include "modules/simpleNoiseGate.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace
 {
+constexpr int noiseGateSlot = 0;
+constexpr int overdriveSlot = 2;
 constexpr int preAmpSlot = 3;
 constexpr int powerAmpSlot = 4;
 
@@ -23,6 +27,15 @@ void keepHeldWhereNotFinite (float& loaded, float held)
         loaded = held;
 }
 
+// A loaded knob value: one that is not finite keeps what is held, a finite one is held to the
+// knob's range (a tone past it could put a corner beyond half the rate, a huge hold time has no
+// whole number of samples).
+void storeWithinKnobRange (std::atomic<float>& field, float loaded, double minimum, double maximum)
+{
+    if (std::isfinite (loaded))
+        field.store ((float) juce::jlimit (minimum, maximum, (double) loaded));
+}
+
 static_assert (sizeof (PreAmpState) == StateBlock::preAmpRecordSize);
 } // namespace
 
@@ -30,6 +43,20 @@ namespace ModuleStateBinding
 {
 void capture (const juce::OwnedArray<AudioModule>& modules, StateBlock& state)
 {
+    if (auto* gate = moduleIn<simpleNoiseGate> (modules, noiseGateSlot))
+    {
+        state.noiseGate.threshold = gate->threshold.load();
+        state.noiseGate.bypassed = gate->bypassed.load();
+        state.noiseGate.holdSeconds = gate->holdSeconds.load();
+    }
+
+    if (auto* overdrive = moduleIn<Screamer> (modules, overdriveSlot))
+    {
+        state.overdrive.drive = overdrive->drive.load();
+        state.overdrive.tone = overdrive->tone.load();
+        state.overdrive.bypassed = overdrive->bypassed.load();
+    }
+
     if (auto* preAmp = moduleIn<VelmoraHiGainPreAmp> (modules, preAmpSlot))
     {
         const auto record = preAmp->getPreAmpState();
@@ -51,6 +78,23 @@ void capture (const juce::OwnedArray<AudioModule>& modules, StateBlock& state)
 
 void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
 {
+    if (auto* gate = moduleIn<simpleNoiseGate> (modules, noiseGateSlot))
+    {
+        storeWithinKnobRange (gate->threshold, state.noiseGate.threshold, simpleNoiseGate::thresholdMin,
+                              simpleNoiseGate::thresholdMax);
+        gate->bypassed.store (state.noiseGate.bypassed);
+        storeWithinKnobRange (gate->holdSeconds, state.noiseGate.holdSeconds, simpleNoiseGate::holdMin,
+                              simpleNoiseGate::holdMax);
+    }
+
+    // A loaded tone reaches the filters at the overdrive's next block.
+    if (auto* overdrive = moduleIn<Screamer> (modules, overdriveSlot))
+    {
+        storeWithinKnobRange (overdrive->drive, state.overdrive.drive, Screamer::driveMin, Screamer::driveMax);
+        storeWithinKnobRange (overdrive->tone, state.overdrive.tone, Screamer::toneMin, Screamer::toneMax);
+        overdrive->bypassed.store (state.overdrive.bypassed);
+    }
+
     if (auto* preAmp = moduleIn<VelmoraHiGainPreAmp> (modules, preAmpSlot))
     {
         PreAmpState record;

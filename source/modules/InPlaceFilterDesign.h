@@ -12,4 +12,29 @@ inline void peak (juce::dsp::IIR::Coefficients<float>& target, double sampleRate
 {
     target = juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (sampleRate, frequency, q, gainFactor);
 }
+
+// The designs are not meant for corners at or above half the sample rate (an 8 kHz low-pass at
+// a 16 kHz rate, say), where they turn unstable or meaningless; such a corner is pulled just
+// below Nyquist. Every corner below Nyquist is used exactly as given.
+inline float belowNyquist (float frequency, double rate) noexcept
+{
+    return (double) frequency < 0.5 * rate ? frequency : (float) (0.49 * rate);
+}
+
+// A state-variable design (JUCE's own arithmetic, default resonance); writes only three floats.
+inline void stateVariable (juce::dsp::StateVariableFilter::Parameters<float>& parameters,
+                           juce::dsp::StateVariableFilter::StateVariableFilterType type, double rate,
+                           float frequency) noexcept
+{
+    parameters.type = type;
+    parameters.setCutOffFrequency (rate, belowNyquist (frequency, rate));
+}
+
+// The distortion modules' peak filters: the three arguments are nudged in single precision, as
+// their sound was tuned with.
+inline void nudgedPeak (juce::dsp::IIR::Coefficients<float>& coefficients, double rate, float frequency, float q,
+                        float gainFactor) noexcept
+{
+    peak (coefficients, rate, belowNyquist (frequency + 1e-5f, rate), q + 1e-5f, gainFactor + 1e-5f);
+}
 } // namespace InPlaceFilterDesign

@@ -2,6 +2,7 @@
 
 #include "controls/EmbeddedAssets.h"
 #include "controls/EmbeddedFont.h"
+#include "controls/PageControls.h"
 #include "modules/InPlaceFilterDesign.h"
 
 namespace
@@ -12,30 +13,6 @@ constexpr int controlsZOrder = 100;
 
 // Samples whose clipper chains run interleaved (see DiodeClipper::solveLanes).
 constexpr int clipperLanes = 4;
-
-// The designs are not meant for corners at or above half the sample rate (an 8 kHz low-pass at
-// a 16 kHz rate, say), where they turn unstable or meaningless; such a corner is pulled just
-// below Nyquist. Every corner below Nyquist is used exactly as given.
-float belowNyquist (float frequency, double rate) noexcept
-{
-    return (double) frequency < 0.5 * rate ? frequency : (float) (0.49 * rate);
-}
-
-void designStateVariable (juce::dsp::StateVariableFilter::Parameters<float>& parameters,
-                          juce::dsp::StateVariableFilter::StateVariableFilterType type, double rate,
-                          float frequency) noexcept
-{
-    parameters.type = type;
-    parameters.setCutOffFrequency (rate, belowNyquist (frequency, rate));
-}
-
-// The three arguments are nudged in single precision, as the sound was tuned with.
-void designPeak (juce::dsp::IIR::Coefficients<float>& coefficients, double rate, float frequency, float q,
-                 float gainFactor) noexcept
-{
-    InPlaceFilterDesign::peak (coefficients, rate, belowNyquist (frequency + 1e-5f, rate), q + 1e-5f,
-                               gainFactor + 1e-5f);
-}
 
 juce::String fromUtf8 (const char* text) { return juce::String::fromUTF8 (text); }
 } // namespace
@@ -81,15 +58,15 @@ void VelmoraHiGainPreAmp::updateFilters() noexcept
     using Type = juce::dsp::StateVariableFilter::StateVariableFilterType;
     const auto rate = (double) sampleRate.load (std::memory_order_relaxed);
 
-    designStateVariable (*preLowPass.state, Type::lowPass, rate, preLpfHz.load (std::memory_order_relaxed));
-    designStateVariable (*preHighPass.state, Type::highPass, rate, preHpfHz.load (std::memory_order_relaxed));
+    InPlaceFilterDesign::stateVariable (*preLowPass.state, Type::lowPass, rate, preLpfHz.load (std::memory_order_relaxed));
+    InPlaceFilterDesign::stateVariable (*preHighPass.state, Type::highPass, rate, preHpfHz.load (std::memory_order_relaxed));
 
-    designPeak (*midPeak.state, rate, midPeakHz, midPeakQ, midGain.load (std::memory_order_relaxed));
-    designPeak (*bassPeak.state, rate, bassPeakHz, bassPeakQ, bassGain.load (std::memory_order_relaxed));
-    designPeak (*cracklePeak.state, rate, cracklePeakHz, cracklePeakQ, crackleGain.load (std::memory_order_relaxed));
-    designPeak (*clarityPeak.state, rate, clarityPeakHz, clarityPeakQ, clarityGain.load (std::memory_order_relaxed));
+    InPlaceFilterDesign::nudgedPeak (*midPeak.state, rate, midPeakHz, midPeakQ, midGain.load (std::memory_order_relaxed));
+    InPlaceFilterDesign::nudgedPeak (*bassPeak.state, rate, bassPeakHz, bassPeakQ, bassGain.load (std::memory_order_relaxed));
+    InPlaceFilterDesign::nudgedPeak (*cracklePeak.state, rate, cracklePeakHz, cracklePeakQ, crackleGain.load (std::memory_order_relaxed));
+    InPlaceFilterDesign::nudgedPeak (*clarityPeak.state, rate, clarityPeakHz, clarityPeakQ, clarityGain.load (std::memory_order_relaxed));
 
-    designStateVariable (*postLowPass.state, Type::lowPass, rate, postLpfHz);
+    InPlaceFilterDesign::stateVariable (*postLowPass.state, Type::lowPass, rate, postLpfHz);
 }
 
 void VelmoraHiGainPreAmp::process (juce::AudioBuffer<float>& buffer)
@@ -407,17 +384,7 @@ void VelmoraHiGainPreAmp::showControls (juce::Component& parent)
     // A knob that this moves reports back through sliderValueChanged afterwards (asynchronously),
     // which is how a loaded value outside a knob's range gets clamped into its field.
     for (const auto& k : knobs)
-    {
-        k.knob.setRange (k.minimum, k.maximum, 0.0);
-        k.knob.setValue ((double) k.value, juce::sendNotificationAsync);
-        k.knob.setSliderStyle (juce::Slider::Rotary);
-        k.knob.addListener (this);
-        k.knob.setBounds (k.bounds);
-        k.knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 1, 1);
-
-        if (&k.knob.getLookAndFeel() != &lookAndFeel)
-            k.knob.setLookAndFeel (&lookAndFeel);
-    }
+        PageControls::showKnob (k.knob, k.minimum, k.maximum, k.value, k.bounds, *this, lookAndFeel);
 
     secondStageLamp.state = secondStage.load();
     secondStageLamp.repaint();
