@@ -121,5 +121,5 @@ BENCHMARK (PowerAmp)
     ->Unit (benchmark::kMicrosecond);
 BENCHMARK (PowerAmp_LongResponse)
     ->ArgNames ({ "taps", "block" })
-    ->ArgsProduct ({ { 40637, 131072, 262144, 524288, 1048576 }, { 64, 512 } })
+    ->ArgsProduct ({ { 40637, 65536, 131072, 1048576 }, { 64, 512 } })
     ->Unit (benchmark::kMicrosecond);
