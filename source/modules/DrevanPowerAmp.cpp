@@ -90,8 +90,9 @@ DrevanPowerAmp::DrevanPowerAmp()
     settleChoice();
     rememberSettingsShownOnPage();
 
-    // A state load rewrites the settings behind the module's back; this notices it so that a
-    // preparation on the audio thread (which may not look at files) loads what was stored.
+    // A state load hands its settings over itself (takeLoadedSettings); anything else that
+    // writes them directly is noticed here, so that a preparation on the audio thread (which
+    // may not look at files) loads what they name.
     startTimer (250);
 }
 

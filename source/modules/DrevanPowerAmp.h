@@ -32,9 +32,11 @@ public:
     // The most channels the processor's buses carry: the convolution and the cut filters are
     // always prepared for this many.
     static constexpr juce::uint32 busChannels = 2;
-    // The longest response handed to the convolution, in taps at the device's rate. Its cost
-    // grows with its length: this is 1.6 times the longest cabinet at 44.1 kHz, and keeps the
-    // chain many times faster than real time even at small blocks; longer files are cut here.
+    // The longest response handed to the convolution, in taps at the device's rate; longer
+    // responses are cut here. Its cost grows with its length: 1.6 times the longest cabinet at
+    // 44.1 kHz, it still convolves stereo about 65 times faster than real time in 512-sample
+    // blocks and 8 times in 64-sample ones (bench PowerAmp_LongResponse), where a million taps
+    // falls behind.
     static constexpr int maxResponseTaps = 65536;
     // A user file's rate must lie in this range; anything else is refused as undecodable (a
     // 1 Hz header would be resampled into millions of taps).
