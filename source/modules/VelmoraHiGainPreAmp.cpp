@@ -260,11 +260,13 @@ void VelmoraHiGainPreAmp::setPreAmpState (const PreAmpState& state)
     secondStage.store (state.secondStage != 0);
 }
 
-PreAmpState VelmoraHiGainPreAmp::withFilterSettingsInRange (PreAmpState state)
+PreAmpState VelmoraHiGainPreAmp::withSettingsInRange (PreAmpState state)
 {
     auto limit = [] (double minimum, double maximum, float& value) {
         value = (float) juce::jlimit (minimum, maximum, (double) value);
     };
+    limit (gainMin, gainMax, state.gain);
+    limit (masterMin, masterMax, state.master);
     limit (preLpfMinHz, preLpfMaxHz, state.preLpfHz);
     limit (preHpfMinHz, preHpfMaxHz, state.preHpfHz);
     limit (bassMin, bassMax, state.bassGain);
