@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -97,13 +98,9 @@ TEST (PedalState, LoadedValuesKeepWhatIsHeldWhenNotFiniteAndStayWithinTheKnobsOt
     }
 }
 
-// The preamplifier and the power amplifier are taken out: their own re-preparation is not
-// the subject here.
 TEST (PedalState, ProcessorBlockWithBothPedalsAllocatesNothingAlsoAcrossARoutingSwitch)
 {
     QuorvaneAudioProcessor processor;
-    processor.modules.set (3, nullptr, true);
-    processor.modules.set (4, nullptr, true);
     processor.prepareToPlay (44100.0, 512);
 
     juce::AudioBuffer<float> block (2, 512);
@@ -113,13 +110,20 @@ TEST (PedalState, ProcessorBlockWithBothPedalsAllocatesNothingAlsoAcrossARouting
     juce::MidiBuffer midi;
     overdriveOf (processor).tone = 80.0f;
 
-    testing_support::ScopedAllocationCounter counter;
-    for (int inputChannel : { -1, 0, -1, 1 })
-    {
-        processor.inputChannel = inputChannel;
-        processor.preparePending = true;
-        for (int i = 0; i < 5; ++i)
-            processor.processBlock (block, midi);
-    }
-    EXPECT_EQ (counter.count(), 0u);
+    // The blocks run on a thread of their own, as the device's would: a preparation on the
+    // message thread may allocate.
+    std::size_t allocations = 0;
+    std::thread audioThread ([&] {
+        testing_support::ScopedAllocationCounter counter;
+        for (int inputChannel : { -1, 0, -1, 1 })
+        {
+            processor.inputChannel = inputChannel;
+            processor.preparePending = true;
+            for (int i = 0; i < 5; ++i)
+                processor.processBlock (block, midi);
+        }
+        allocations = counter.count();
+    });
+    audioThread.join();
+    EXPECT_EQ (allocations, 0u);
 }

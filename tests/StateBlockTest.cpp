@@ -424,7 +424,7 @@ TEST (StateBlock, EveryFieldSurvivesALoadAndASave)
 {
     StateBlock state;
     state.processor = { 0.5f, 1.5f, 6, 0, 1 };
-    state.noiseGate = { 0.002f, true, 0.3f };
+    state.noiseGate = { 0.0008f, true, 0.3f };
     state.overdrive = { 0.6f, 40.0f, true };
     PreAmpState preAmp { 0.7f, 1500.0f, 400.0f, 1.1f, 0.2f, 1.2f, 0.5f, 1.5f, 1, 0, {} };
     std::memcpy (state.preAmp.data(), &preAmp, sizeof (preAmp));
