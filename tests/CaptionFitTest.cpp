@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -72,7 +75,6 @@ struct DrawnGlyph
     juce::Rectangle<float> box; // advance width by the font's ascent + descent, at the baseline
     float baseline;
     float fontHeight;
-    float horizontalScale; // as drawn; a layout of our own does not say
 };
 
 // A software renderer that keeps every glyph it draws where it lands. The embedded face is a
@@ -125,8 +127,7 @@ public:
         {
             const auto toWindow = t.followedBy (transforms.back());
             const auto box = local.transformedBy (toWindow);
-            glyphs.push_back ({ (juce::juce_wchar) glyphNumber, box, box.getY() + font.getAscent(),
-                                font.getHeight(), font.getHorizontalScale() });
+            glyphs.push_back ({ (juce::juce_wchar) glyphNumber, box, box.getY() + font.getAscent(), font.getHeight() });
         }
         LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
     }
@@ -158,7 +159,7 @@ std::vector<DrawnGlyph> layOut (const TextCase& c)
     {
         const auto& g = arrangement.getGlyph (i);
         if (! g.isWhitespace())
-            glyphs.push_back ({ g.getCharacter(), g.getBounds(), g.getBaselineY(), g.getBounds().getHeight(), 1.0f });
+            glyphs.push_back ({ g.getCharacter(), g.getBounds(), g.getBaselineY(), g.getBounds().getHeight() });
     }
     return glyphs;
 }
@@ -205,12 +206,10 @@ juce::String misfit (const TextCase& c, const std::vector<DrawnGlyph>& glyphs)
     const float tolerance = 0.5f;
     juce::Rectangle<float> inked;
     std::set<float> baselines;
-    float narrowest = 1.0f;
     for (const auto& g : glyphs)
     {
         inked = inked.isEmpty() ? g.box : inked.getUnion (g.box);
         baselines.insert (g.baseline);
-        narrowest = juce::jmin (narrowest, g.horizontalScale);
         if (c.fontHeight > 0.0f && std::abs (g.fontHeight - c.fontHeight) > 0.01f)
             problems.add ("drawn at height " + juce::String (g.fontHeight) + ", not " + juce::String (c.fontHeight));
     }
@@ -253,6 +252,8 @@ std::vector<TextCase> paintedCaptions()
         // noise gate
         caption ("noise gate", 0, "порог", { 325, 425, 75, 30 }, 27, J::centredTop),
         caption ("noise gate", 0, "скорость реакции", { 315, 530, 95, 100 }, 27, J::centredTop),
+        // tuner, before it has heard anything
+        { "tuner readout", 1, utf8 ("Частота\n-\nНота\n-\nОшибка\n-"), { 350, 400, 150, 190 }, 27, J::centred, 1, false, nullptr },
         // overdrive
         caption ("overdrive", 2, "ярость", { 330, 405, 95, 30 }, 27, J::centredTop),
         caption ("overdrive", 2, "тон", { 455, 405, 75, 30 }, 27, J::centredTop),
@@ -273,14 +274,14 @@ std::vector<TextCase> paintedCaptions()
         buttonText ("power amp drop zone", 4, utf8 ("или\n пертащите файл сюда"), { 620, 430, 100, 100 }),
         // reverb
         caption ("reverb", 5, "Померы\nчертога", { 330, 377, 95, 30 }, 27, J::centredTop,
-                 "two lines of 27 px need 54 px and the box is 30 high: the second line hangs below it, "
-                 "over the pedal face above the room knob"),
+                 "two lines of 27 px need 54 px and the box is 30 high: the second line hangs 24 px below "
+                 "it, on the pedal face just above the room knob"),
         caption ("reverb", 5, "Микс", { 455, 405, 75, 30 }, 27, J::centredTop),
         // delay
         caption ("delay", 6, "время", { 318, 565, 75, 30 }, 27, J::centredTop),
         caption ("delay", 6, "обр. \nсвязь", { 478, 565, 75, 50 }, 27, J::centredTop,
-                 "two lines of 27 px need 54 px and the box is 50 high: the second line's descenders "
-                 "reach 4 px below it"),
+                 "two lines of 27 px need 54 px and the box is 50 high: the second line's box ends 4 px "
+                 "below it (no ink does: its letters have no descenders)"),
         caption ("delay", 6, "микс", { 398, 565, 75, 30 }, 27, J::centredTop),
         buttonText ("delay tap button", 6, utf8 ("тык"), { 383, 400, 100, 100 }),
         // credits
@@ -334,11 +335,17 @@ std::vector<TextCase> longestTexts()
                                      { 0, 0, 90, 90 }));
     }
 
-    // The tuner's six lines: the highest frequency it can name (at 96 kHz) and the widest deviation.
-    const auto hz = utf8 (" Гц");
-    const auto tunerText = utf8 ("Частота\n") + juce::String (96000.0f * 10922.0f / 65536.0f) + hz + utf8 ("\nНота\nC#\nОшибка\n")
-                           + juce::String (-0.123456789012345) + hz;
-    cases.push_back ({ "tuner readout", 1, tunerText, { 350, 400, 150, 190 }, 27, J::centred, 1, false, nullptr });
+    // The tuner's six lines, its numbers written by juce::String as the readout writes them: the
+    // highest frequency it can name (at 96 kHz), the widest deviation (half a semitone up there)
+    // and the longest form a tiny deviation takes.
+    auto tuner = [] (float frequency, double deviation)
+    {
+        const auto text = utf8 ("Частота\n") + juce::String (frequency) + utf8 (" Гц\nНота\nC#\nОшибка\n")
+                          + juce::String (deviation) + utf8 (" Гц");
+        return TextCase { "tuner readout", 1, text, { 350, 400, 150, 190 }, 27, J::centred, 1, false, nullptr };
+    };
+    cases.push_back (tuner (96000.0f * 10922.0f / 65536.0f, -436.98234567));
+    cases.push_back (tuner (44100.0f * 10922.0f / 65536.0f, -1.2345678e-5));
     return cases;
 }
 
@@ -359,7 +366,7 @@ void addComponentTexts (juce::Component& window, juce::Component& c, int page, s
     for (auto* p = c.getParentComponent(); p != nullptr && p != &window; p = p->getParentComponent())
         inSight = inSight.getIntersection (window.getLocalArea (p, p->getLocalBounds()));
     const bool wholeInSight = inSight == inWindow;
-    const auto where = juce::String (typeid (c).name());
+    const auto where = "component at " + inWindow.toString();
     if (auto* l = dynamic_cast<juce::Label*> (&c))
     {
         if (wholeInSight && l->getText().isNotEmpty())
@@ -396,7 +403,9 @@ std::map<int, RecordedPage> recordEveryPage()
     for (int slot = 0; slot < QuorvaneAudioProcessor::numSlots; ++slot)
     {
         processor.slotButtons[slot]->triggerClick();
-        testing_support::pumpMessageLoop (30); // the click, then the controls report their values back
+        const bool shown = testing_support::pumpUntil ([&processor, slot] { return processor.currentSlot == slot; }, 2000);
+        EXPECT_TRUE (shown) << "slot " << slot;
+        testing_support::pumpMessageLoop (20); // the page's controls report their values back
 
         juce::Image image (juce::Image::ARGB, 860, 650, true);
         GlyphRecorder recorder (image);
