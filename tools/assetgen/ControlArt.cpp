@@ -312,8 +312,9 @@ Image buttonFrame (FrameTint tint)
     auto image = blank (90, 90);
     Graphics g (image);
 
+    // Close to the edge: the text inside is fitted 4 px in from the edge and must not touch it.
     Path outline;
-    outline.addRoundedRectangle (4.0f, 4.0f, 82.0f, 82.0f, 13.0f);
+    outline.addRoundedRectangle (2.0f, 2.0f, 86.0f, 86.0f, 13.0f);
     Path dashed;
     const float dashes[] = { 9.0f, 5.5f };
     juce::PathStrokeType (3.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
