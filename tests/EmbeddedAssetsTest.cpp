@@ -148,13 +148,14 @@ TEST (EmbeddedImages, ButtonFramesAreRoundedDashedRingsWithAClearMiddle)
             for (int x = 14; x < 76; ++x)
                 ASSERT_EQ (frame.getPixelAt (x, y).getAlpha(), 0) << "at " << x << ", " << y;
 
-        // Rounded: the very corner is empty. Dashed: along the top edge ink and gaps alternate.
+        // Rounded: the very corner is empty. Dashed: along the top edge (2 px in, clear of the
+        // text fitted 4 px in) ink and gaps alternate.
         EXPECT_EQ (frame.getPixelAt (2, 2).getAlpha(), 0);
         int changes = 0;
-        bool inked = frame.getPixelAt (20, 5).getAlpha() > 128;
+        bool inked = frame.getPixelAt (20, 2).getAlpha() > 128;
         for (int x = 21; x < 70; ++x)
         {
-            const bool now = frame.getPixelAt (x, 5).getAlpha() > 128;
+            const bool now = frame.getPixelAt (x, 2).getAlpha() > 128;
             changes += now != inked ? 1 : 0;
             inked = now;
         }
@@ -167,8 +168,8 @@ TEST (EmbeddedImages, ButtonFramesAreRoundedDashedRingsWithAClearMiddle)
         const auto frame = juce::ImageCache::getFromMemory (data, size);
         juce::Colour strongest;
         for (int y = 10; y < 80; ++y)
-            if (frame.getPixelAt (5, y).getAlpha() > strongest.getAlpha())
-                strongest = frame.getPixelAt (5, y);
+            if (frame.getPixelAt (2, y).getAlpha() > strongest.getAlpha())
+                strongest = frame.getPixelAt (2, y);
         return strongest;
     };
     const auto normal = ink (Assets::buttonFrameImage, Assets::buttonFrameImageSize);

@@ -26,7 +26,7 @@ TEST (EmbeddedFont, IsOneSharedFontThatCallersCopyAndNeverChange)
     EXPECT_FLOAT_EQ (getEmbeddedFont().getHeight(), 14.0f) << "the shared font keeps its height";
 
     // The face is the embedded bold one, not a system fallback.
-    EXPECT_EQ (first.getTypefaceName(), "DejaVu Sans");
+    EXPECT_EQ (first.getTypefaceName(), "Tarnwick Narrow");
     EXPECT_EQ (first.getTypefaceStyle(), "Bold");
     EXPECT_EQ (copy.getTypefacePtr(), first.getTypefacePtr()) << "copies share the registered typeface";
 }

@@ -294,8 +294,16 @@ Image rockerSwitch (bool lit)
     g.setColour (mark.withAlpha (0.9f));
     g.fillRoundedRectangle (17.6f, 15.0f, 2.8f, 14.0f, 1.2f);
     g.drawEllipse (13.5f, 50.0f, 11.0f, 11.0f, 2.2f);
-    g.setColour (juce::Colours::white.withAlpha (lit ? 0.5f : 0.2f));
-    g.fillRoundedRectangle (9.5f, lit ? 43.0f : 11.0f, 4.0f, 24.0f, 2.0f);
+    // The raised half catches the light across its whole face (lower half when on, upper when off).
+    {
+        Graphics::ScopedSaveState clip (g);
+        g.reduceClipRegion (rocker);
+        const float top = lit ? 41.0f : 9.0f;
+        juce::ColourGradient sheen (juce::Colours::white.withAlpha (lit ? 0.22f : 0.1f), 0.0f, top,
+                                    juce::Colours::white.withAlpha (0.0f), 0.0f, top + 24.0f, false);
+        g.setGradientFill (sheen);
+        g.fillRect (7.5f, top, 23.0f, 30.0f);
+    }
     return image;
 }
 
@@ -304,8 +312,9 @@ Image buttonFrame (FrameTint tint)
     auto image = blank (90, 90);
     Graphics g (image);
 
+    // Close to the edge: the text inside is fitted 4 px in from the edge and must not touch it.
     Path outline;
-    outline.addRoundedRectangle (4.0f, 4.0f, 82.0f, 82.0f, 13.0f);
+    outline.addRoundedRectangle (2.0f, 2.0f, 86.0f, 86.0f, 13.0f);
     Path dashed;
     const float dashes[] = { 9.0f, 5.5f };
     juce::PathStrokeType (3.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)

@@ -119,8 +119,9 @@ void drawScroll (Graphics& g, const Scroll& s, const Image& parchment)
         g.fillRect (s.sheet.withHeight (22.0f));
     }
 
-    // Ink border: a double rule with a flourish in each corner, in faded red-brown ink.
-    const auto inner = s.sheet.reduced (12.0f).withTrimmedTop (14.0f);
+    // Ink border: a double rule with a flourish in each top corner, in faded red-brown ink; its
+    // bottom rule runs along the browned lower edge, under whatever text sits low on the sheet.
+    const auto inner = s.sheet.reduced (12.0f).withTrimmedTop (14.0f).withBottom (s.sheet.getBottom() - 3.0f);
     const auto ink = art::accent.withAlpha (0.6f);
     g.setColour (ink);
     g.drawRoundedRectangle (inner, 4.0f, 1.6f);
@@ -130,8 +131,6 @@ void drawScroll (Graphics& g, const Scroll& s, const Image& parchment)
     const float f = 26.0f;
     g.strokePath (art::cornerFlourish (inner.getTopLeft() + Point<float> (5.0f, 5.0f), f, 0), juce::PathStrokeType (1.3f));
     g.strokePath (art::cornerFlourish (inner.getTopRight() + Point<float> (-5.0f, 5.0f), f, 1), juce::PathStrokeType (1.3f));
-    g.strokePath (art::cornerFlourish (inner.getBottomRight() + Point<float> (-5.0f, -5.0f), f, 2), juce::PathStrokeType (1.3f));
-    g.strokePath (art::cornerFlourish (inner.getBottomLeft() + Point<float> (5.0f, -5.0f), f, 3), juce::PathStrokeType (1.3f));
 
     drawRoll (g, s.sheet.getX() - 10.0f, s.sheet.getRight() + 10.0f, s.rollY);
 }
@@ -165,9 +164,10 @@ void drawPedal (Graphics& g, const PedalLook& look)
     Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (look.box);
 
-    // The enclosure stands on the bottom edge of the window, so it runs out below it.
+    // The enclosure stands on the bottom edge of the window: its rim is drawn all round, the
+    // lower one on the window's last rows.
     const auto boxF = look.box.toFloat();
-    const Rectangle<float> outer (boxF.getX() + 7.0f, boxF.getY() + 4.0f, boxF.getWidth() - 15.0f, boxF.getHeight() + 30.0f);
+    const Rectangle<float> outer (boxF.getX() + 7.0f, boxF.getY() + 4.0f, boxF.getWidth() - 15.0f, boxF.getHeight() - 5.0f);
     auto body = roundedRect (outer, 22.0f);
     art::shadow (g, body, 7.0f, { 2, 3 }, 0.9f);
 
@@ -206,7 +206,7 @@ void drawPedal (Graphics& g, const PedalLook& look)
 
     // The lamp's socket and the foot switch's iron base plate.
     art::socket (g, look.lampCentre, 17.0f);
-    auto plate = roundedRect ({ 396.0f, 570.0f, 75.0f, 100.0f }, 10.0f);
+    auto plate = roundedRect ({ 396.0f, 570.0f, 75.0f, 70.0f }, 10.0f);
     art::shadow (g, plate, 4.0f, { 1, 2 }, 0.7f);
     art::fillWithTexture (g, plate, art::ironTexture (pageWidth, pageHeight, Colour (0xff35302b), 77));
     art::bevel (g, plate, 1.5f, 0.5f);
@@ -319,15 +319,6 @@ Image editorBackground()
     {
         const Rectangle<float> band (0.0f, 96.0f, (float) pageWidth, 130.0f);
         art::fillWithTexture (g, roundedRect (band, 0.0f), art::parchmentTexture (pageWidth, pageHeight, Colour (0xffdcc89c), 31));
-        // Bark streaks running across.
-        for (int i = 0; i < 26; ++i)
-        {
-            const float y = band.getY() + 4.0f + art::valueNoise ((float) i * 3.1f, 0.5f, 41) * (band.getHeight() - 8.0f);
-            const float x = art::valueNoise ((float) i * 7.7f, 1.5f, 43) * (float) pageWidth;
-            const float len = 10.0f + 30.0f * art::valueNoise ((float) i * 5.3f, 2.5f, 47);
-            g.setColour (Colour (0xff5a3a1c).withAlpha (0.35f));
-            g.fillRoundedRectangle (x, y, len, 1.6f, 0.8f);
-        }
         juce::ColourGradient shade (juce::Colours::black.withAlpha (0.22f), 0.0f, band.getY(),
                                     juce::Colours::transparentBlack, 0.0f, band.getY() + 18.0f, false);
         g.setGradientFill (shade);
@@ -581,13 +572,16 @@ static void drawPreAmp (Graphics& g)
     Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (preAmpBox());
 
-    const Rectangle<float> head (30.0f, 300.0f, 800.0f, 349.0f);
+    // The head stands on the window's bottom edge, its lower rim drawn on the last rows.
+    const Rectangle<float> head (30.0f, 300.0f, 800.0f, 348.0f);
 
-    // Wrought-iron chains from the top of the window to rings on the head's corners.
+    // Wrought-iron chains from the drilled holes of the fretwork valance (the background's, whose
+    // lobes are 43 px wide from x 0, holes at y 245) to rings on the head's corners: they hang
+    // below the slot strip, clear of its captions and buttons and of the control panel.
     const auto chainIron = art::ironTexture (pageWidth, pageHeight, Colour (0xff3a3531), 201);
     for (bool right : { false, true })
     {
-        const Point<float> from (right ? 832.0f : 28.0f, -6.0f);
+        const Point<float> from (right ? 795.5f : 64.5f, 245.0f);
         const Point<float> to (right ? 808.0f : 52.0f, 306.0f);
         const auto dir = (to - from) / from.getDistanceFrom (to);
         const float angle = std::atan2 (dir.x, -dir.y);
@@ -640,20 +634,41 @@ static void drawPreAmp (Graphics& g)
         g.drawEllipse (corner.x + sx * 22.0f - 7.0f, corner.y - 1.0f, 14.0f, 14.0f, 3.0f);
     }
 
-    // Leather handle.
+    // Leather handle: a thick strap, darker at its edges, stitched along both sides, held in
+    // D-rings on brass end plates.
     {
         Path strap;
-        strap.startNewSubPath (352.0f, 302.0f);
-        strap.cubicTo (370.0f, 278.0f, 490.0f, 278.0f, 508.0f, 302.0f);
+        strap.startNewSubPath (354.0f, 300.0f);
+        strap.cubicTo (372.0f, 274.0f, 488.0f, 274.0f, 506.0f, 300.0f);
         art::shadow (g, strap, 3.0f, { 0, 3 }, 0.6f);
-        g.setColour (Colour (0xff2a140a));
-        g.strokePath (strap, juce::PathStrokeType (12.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        g.setColour (Colour (0xff5a3018));
-        g.strokePath (strap, juce::PathStrokeType (8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.setColour (Colour (0xff1e0d06));
+        g.strokePath (strap, juce::PathStrokeType (14.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+        Path leather;
+        juce::PathStrokeType (11.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt).createStrokedPath (leather, strap);
+        juce::ColourGradient hide (Colour (0xff8a5030), 0.0f, 279.0f, Colour (0xff3a1a0a), 0.0f, 298.0f, false);
+        hide.addColour (0.35, Colour (0xff6a3a1e));
+        g.setGradientFill (hide);
+        g.fillPath (leather);
+        art::bevel (g, leather, 1.2f, 0.45f);
+        // Stitches a little inside each edge.
+        const float stitch[] = { 3.0f, 2.5f };
+        for (float offset : { -3.6f, 3.6f })
+        {
+            Path seam, dashes;
+            seam.startNewSubPath (356.0f, 300.0f + offset);
+            seam.cubicTo (374.0f, 274.0f + offset, 486.0f, 274.0f + offset, 504.0f, 300.0f + offset);
+            juce::PathStrokeType (0.9f).createDashedStroke (dashes, seam, stitch, 2);
+            g.setColour (Colour (0xffd8c090).withAlpha (0.75f));
+            g.fillPath (dashes);
+        }
         for (float x : { 350.0f, 510.0f })
         {
-            auto plate = roundedRect ({ x - 10.0f, 298.0f, 20.0f, 12.0f }, 3.0f);
+            g.setColour (Colour (0xff1a1715));
+            g.drawEllipse (x - 7.0f, 292.0f, 14.0f, 12.0f, 2.6f);
+            auto plate = roundedRect ({ x - 13.0f, 298.0f, 26.0f, 14.0f }, 4.0f);
             inlayBrass (g, plate);
+            for (float dx : { -7.0f, 7.0f })
+                art::screw (g, { x + dx, 305.0f }, 2.6f, x * 0.03f + dx);
         }
     }
 
@@ -674,10 +689,59 @@ static void drawPreAmp (Graphics& g)
             g.setGradientFill (glow);
             g.fillEllipse (vx - 110.0f, 360.0f, 220.0f, 220.0f);
         }
-        // A central transformer, dark iron.
-        auto transformer = roundedRect ({ 385.0f, 410.0f, 90.0f, 126.0f }, 6.0f);
-        art::fillWithTexture (g, transformer, art::ironTexture (pageWidth, pageHeight, Colour (0xff2a2624), 221));
-        art::bevel (g, transformer, 1.5f, 0.5f);
+        // The output transformer between the valve pairs: a stack of iron laminations round a
+        // copper winding, black enamelled end bells bolted over it, on a foot plate.
+        {
+            const Rectangle<float> tf (388.0f, 404.0f, 84.0f, 132.0f);
+            auto core = roundedRect ({ tf.getX() + 4.0f, tf.getY() + 24.0f, tf.getWidth() - 8.0f, 80.0f }, 2.0f);
+            art::shadow (g, core, 4.0f, { 2, 3 }, 0.8f);
+            art::fillWithTexture (g, core, art::ironTexture (pageWidth, pageHeight, Colour (0xff4a4540), 221));
+            {
+                Graphics::ScopedSaveState laminations (g);
+                g.reduceClipRegion (core);
+                for (float y = tf.getY() + 25.5f; y < tf.getY() + 104.0f; y += 2.6f)
+                {
+                    g.setColour (juce::Colours::black.withAlpha (0.45f));
+                    g.drawHorizontalLine ((int) y, tf.getX(), tf.getRight());
+                    g.setColour (juce::Colours::white.withAlpha (0.08f));
+                    g.drawHorizontalLine ((int) y + 1, tf.getX(), tf.getRight());
+                }
+            }
+            art::bevel (g, core, 1.0f, 0.5f);
+            // The winding shows between the bells, wire by wire.
+            const Rectangle<float> coil (tf.getX() + 18.0f, tf.getY() + 38.0f, tf.getWidth() - 36.0f, 52.0f);
+            auto winding = roundedRect (coil, 5.0f);
+            juce::ColourGradient copper (Colour (0xff5a2608), coil.getX(), 0.0f, Colour (0xff4a1e06), coil.getRight(), 0.0f, false);
+            copper.addColour (0.3, Colour (0xffd08040));
+            copper.addColour (0.45, Colour (0xffffc080));
+            copper.addColour (0.7, Colour (0xffa05020));
+            g.setGradientFill (copper);
+            g.fillPath (winding);
+            g.setColour (Colour (0xff3a1604).withAlpha (0.55f));
+            for (float y = coil.getY() + 2.0f; y < coil.getBottom() - 1.0f; y += 2.0f)
+                g.drawHorizontalLine ((int) y, coil.getX() + 2.0f, coil.getRight() - 2.0f);
+            art::innerShadow (g, winding, 2.0f, 0.6f);
+            // End bells, top and bottom.
+            for (auto bell : { Rectangle<float> (tf.getX(), tf.getY(), tf.getWidth(), 30.0f),
+                               Rectangle<float> (tf.getX(), tf.getY() + 98.0f, tf.getWidth(), 26.0f) })
+            {
+                auto shell = roundedRect (bell, 9.0f);
+                art::shadow (g, shell, 3.0f, { 1, 3 }, 0.8f);
+                juce::ColourGradient enamel (Colour (0xff3a3431), 0.0f, bell.getY(), Colour (0xff050404), 0.0f, bell.getBottom(), false);
+                enamel.addColour (0.25, Colour (0xff24201e));
+                g.setGradientFill (enamel);
+                g.fillPath (shell);
+                g.setColour (Colour (0xffffd8a0).withAlpha (0.22f));
+                g.fillRoundedRectangle (bell.getX() + 8.0f, bell.getY() + 3.0f, bell.getWidth() - 16.0f, 3.0f, 1.5f);
+                art::bevel (g, shell, 1.2f, 0.55f);
+                for (float bx : { bell.getX() + 9.0f, bell.getRight() - 9.0f })
+                    art::rivet (g, { bx, bell.getCentreY() + 1.0f }, 3.0f);
+            }
+            // Foot plate on the chassis floor.
+            auto foot = roundedRect ({ tf.getX() - 8.0f, tf.getBottom() - 6.0f, tf.getWidth() + 16.0f, 8.0f }, 2.0f);
+            art::fillWithTexture (g, foot, art::ironTexture (pageWidth, pageHeight, Colour (0xff2e2a27), 223));
+            art::bevel (g, foot, 1.0f, 0.5f);
+        }
         for (float vx : valveXs)
         {
             // Glass envelope, getter silvering at the top, the glowing plate structure inside.
@@ -750,7 +814,7 @@ static void drawPreAmp (Graphics& g)
     }
 
     // The control panel: a light brass-and-bone plate where black captions read.
-    const Rectangle<float> panel (58.0f, 551.0f, 744.0f, 97.0f);
+    const Rectangle<float> panel (58.0f, 551.0f, 744.0f, 94.0f);
     {
         auto plate = roundedRect (panel, 8.0f);
         art::shadow (g, plate, 4.0f, { 0, 2 }, 0.8f);
@@ -764,7 +828,7 @@ static void drawPreAmp (Graphics& g)
         }
         art::bevel (g, plate, 2.0f, 0.55f);
         art::engrave (g, roundedRect (panel.reduced (5.0f), 6.0f), 1.0f, art::inkBrown.withAlpha (0.7f), juce::Colours::white.withAlpha (0.4f));
-        for (auto p : { Point<float> (68.0f, 561.0f), Point<float> (792.0f, 561.0f), Point<float> (68.0f, 638.0f), Point<float> (792.0f, 638.0f) })
+        for (auto p : { Point<float> (68.0f, 561.0f), Point<float> (792.0f, 561.0f), Point<float> (68.0f, 635.0f), Point<float> (792.0f, 635.0f) })
             art::screw (g, p, 4.2f, p.x * 0.02f);
 
         // Scales under the knobs.
@@ -774,10 +838,10 @@ static void drawPreAmp (Graphics& g)
             inkScale (g, k.getX(), k.getY(), k.getWidth(), k.getHeight());
 
         // The pre-EQ pair sits in its own engraved box with its caption.
-        art::engrave (g, roundedRect ({ 153.0f, 561.0f, 114.0f, 84.0f }, 6.0f), 1.0f, art::inkBrown.withAlpha (0.6f), juce::Colours::white.withAlpha (0.4f));
+        art::engrave (g, roundedRect ({ 153.0f, 561.0f, 114.0f, 80.0f }, 6.0f), 1.0f, art::inkBrown.withAlpha (0.6f), juce::Colours::white.withAlpha (0.4f));
         // Lamp socket and the toggle's washer for the second stage, and the rocker's cut-out.
         art::socket (g, { 300.0f, 615.0f }, 16.5f);
-        auto cutout = roundedRect ({ 724.0f, 562.0f, 44.0f, 86.0f }, 6.0f);
+        auto cutout = roundedRect ({ 724.0f, 562.0f, 44.0f, 83.0f }, 6.0f);
         g.setColour (juce::Colours::black.withAlpha (0.65f));
         g.fillPath (cutout);
         art::innerShadow (g, cutout, 2.0f, 0.6f);
@@ -794,8 +858,8 @@ static void drawPowerAmp (Graphics& g)
     g.reduceClipRegion (powerAmpBox());
 
     const auto parchment = art::parchmentTexture (pageWidth, pageHeight, Colour (0xffe4d3a6), 301);
-    drawScroll (g, { { 58.0f, 312.0f, 334.0f, 360.0f }, 304.0f, 303 }, parchment);
-    drawScroll (g, { { 488.0f, 372.0f, 328.0f, 300.0f }, 364.0f, 307 }, parchment);
+    drawScroll (g, { { 58.0f, 312.0f, 334.0f, 336.0f }, 304.0f, 303 }, parchment);
+    drawScroll (g, { { 488.0f, 372.0f, 328.0f, 276.0f }, 364.0f, 307 }, parchment);
 
     // Right scroll: scales under the three knobs, the filter lamp's socket.
     inkScale (g, 730, 430, 60, 60);
@@ -818,7 +882,7 @@ static void drawParchment (Graphics& g)
     g.reduceClipRegion (parchmentBox());
 
     const auto parchment = art::parchmentTexture (pageWidth, pageHeight, Colour (0xffe6d6aa), 401);
-    drawScroll (g, { { 216.0f, 300.0f, 388.0f, 380.0f }, 292.0f, 403 }, parchment);
+    drawScroll (g, { { 216.0f, 300.0f, 388.0f, 348.0f }, 292.0f, 403 }, parchment);
 
     // Margin ornaments in faded ink, clear of the text column (x 300 to 550).
     const auto ink = art::accent.withAlpha (0.35f);
