@@ -1,6 +1,8 @@
 #include "core/ModuleStateBinding.h"
 
+#include "modules/Delay.h"
 #include "modules/DrevanPowerAmp.h"
+#include "modules/SimpleReverb.h"
 #include "modules/VelmoraHiGainPreAmp.h"
 
 #include <cmath>
@@ -10,6 +12,8 @@ namespace
 {
 constexpr int preAmpSlot = 3;
 constexpr int powerAmpSlot = 4;
+constexpr int reverbSlot = 5;
+constexpr int delaySlot = 6;
 
 template <typename ModuleClass>
 ModuleClass* moduleIn (const juce::OwnedArray<AudioModule>& modules, int slot)
@@ -21,6 +25,15 @@ void keepHeldWhereNotFinite (float& loaded, float held)
 {
     if (! std::isfinite (loaded))
         loaded = held;
+}
+
+// A loaded knob value: one that is not finite keeps what is held, a finite one is held to the
+// knob's range (a room size above about 1.07 or a feedback above 1 grows without end, a delay
+// time outside its range reads past the ring).
+void storeWithinKnobRange (std::atomic<float>& field, float loaded, double minimum, double maximum)
+{
+    if (std::isfinite (loaded))
+        field.store ((float) juce::jlimit (minimum, maximum, (double) loaded));
 }
 
 static_assert (sizeof (PreAmpState) == StateBlock::preAmpRecordSize);
@@ -46,6 +59,21 @@ void capture (const juce::OwnedArray<AudioModule>& modules, StateBlock& state)
         saved.lowCutHz = powerAmp->lowCutHz.load();
         saved.highCutHz = powerAmp->highCutHz.load();
         saved.bypassed = powerAmp->bypassed.load();
+    }
+
+    if (auto* reverb = moduleIn<SimpleReverb> (modules, reverbSlot))
+    {
+        state.reverb.bypassed = reverb->bypassed.load();
+        state.reverb.roomSize = reverb->roomSize.load();
+        state.reverb.wetLevel = reverb->wetLevel.load();
+    }
+
+    if (auto* delay = moduleIn<Delay> (modules, delaySlot))
+    {
+        state.delay.bypassed = delay->bypassed.load();
+        state.delay.delayMs = delay->delayMs.load();
+        state.delay.feedback = delay->feedback.load();
+        state.delay.dryLevel = delay->dryLevel.load();
     }
 }
 
@@ -87,6 +115,22 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         powerAmp->lowCutHz.store (loaded.lowCutHz);
         powerAmp->highCutHz.store (loaded.highCutHz);
         powerAmp->bypassed.store (loaded.bypassed);
+    }
+
+    // The reverb's engine takes the loaded values at its next preparation or knob change.
+    if (auto* reverb = moduleIn<SimpleReverb> (modules, reverbSlot))
+    {
+        reverb->bypassed.store (state.reverb.bypassed);
+        storeWithinKnobRange (reverb->roomSize, state.reverb.roomSize, SimpleReverb::roomSizeMin, SimpleReverb::roomSizeMax);
+        storeWithinKnobRange (reverb->wetLevel, state.reverb.wetLevel, SimpleReverb::wetLevelMin, SimpleReverb::wetLevelMax);
+    }
+
+    if (auto* delay = moduleIn<Delay> (modules, delaySlot))
+    {
+        delay->bypassed.store (state.delay.bypassed);
+        storeWithinKnobRange (delay->delayMs, state.delay.delayMs, Delay::delayMsMin, Delay::delayMsMax);
+        storeWithinKnobRange (delay->feedback, state.delay.feedback, Delay::feedbackMin, Delay::feedbackMax);
+        storeWithinKnobRange (delay->dryLevel, state.delay.dryLevel, Delay::mixMin, Delay::mixMax);
     }
 }
 } // namespace ModuleStateBinding

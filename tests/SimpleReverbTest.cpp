@@ -1,0 +1,328 @@
+#include "controls/EmbeddedAssets.h"
+#include "core/QuorvaneAudioProcessor.h"
+#include "modules/SimpleReverb.h"
+#include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
+#include "support/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+juce::AudioBuffer<float> noiseBlock (int channels, int samples, int seed)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> block (channels, samples);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < samples; ++i)
+            block.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+    return block;
+}
+
+bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channels)
+{
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample (ch, i) != b.getSample (ch, i))
+                return false;
+    return true;
+}
+
+void processSilence (SimpleReverb& reverb, int channels = 2)
+{
+    juce::AudioBuffer<float> block (channels, 64);
+    block.clear();
+    reverb.process (block);
+}
+
+// The reverb's page in an editor-sized parent.
+class ReverbPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        editor.setSize (860, 650);
+        reverb.prepare ({ 44100.0, 512, 2 });
+        reverb.showControls (editor);
+        testing_support::pumpMessageLoop (10);
+    }
+
+    void TearDown() override { reverb.hideControls (editor); }
+
+    juce::Component editor;
+    SimpleReverb reverb;
+};
+} // namespace
+
+TEST (SimpleReverb, StartsBypassedWithJucesDefaultsAndThePedalIcon)
+{
+    SimpleReverb reverb;
+    EXPECT_TRUE (reverb.bypassed.load());
+    EXPECT_FALSE (reverb.ready.load());
+    EXPECT_EQ (reverb.name, "lol");
+    ASSERT_NE (reverb.icon, nullptr);
+    EXPECT_EQ (reverb.icon->getName(), "temp");
+    EXPECT_EQ (reverb.wetLevel.load(), 0.33f);
+    EXPECT_EQ (reverb.roomSize.load(), 0.5f);
+
+    // Nothing is handed over before the first preparation: the engine keeps JUCE's own dry 0.4.
+    EXPECT_EQ (reverb.getEngineParameters().dryLevel, 0.4f);
+    reverb.prepare ({ 44100.0, 512, 2 });
+    const auto& p = reverb.getEngineParameters();
+    EXPECT_EQ (p.roomSize, 0.5f);
+    EXPECT_EQ (p.wetLevel, 0.33f);
+    EXPECT_EQ (p.dryLevel, 0.669999957f);
+    EXPECT_EQ (p.width, 1.0f);
+    EXPECT_EQ (p.damping, 0.5f);
+    EXPECT_EQ (p.freezeMode, 0.0f);
+}
+
+TEST_F (ReverbPage, MixKnobMovesWetAndDryAgainstEachOtherAtTheNextBlock)
+{
+    struct Case { double mix; float wet, dry; };
+    for (auto c : { Case { 0.0, 0.0f, 1.0f }, Case { 0.33, 0.33f, 0.669999957f }, Case { 0.5, 0.5f, 0.5f }, Case { 0.1, 0.1f, 0.9f } })
+    {
+        const float dryBefore = reverb.getEngineParameters().dryLevel;
+        reverb.mixSlider.setValue (c.mix, juce::sendNotificationSync);
+        EXPECT_EQ (reverb.wetLevel.load(), c.wet);
+        EXPECT_EQ (reverb.reverbParams.dryLevel, c.dry);
+        EXPECT_TRUE (reverb.ready.load());
+        EXPECT_EQ (reverb.getEngineParameters().dryLevel, dryBefore) << "the page leaves the engine to the audio thread";
+
+        processSilence (reverb);
+        EXPECT_EQ (reverb.getEngineParameters().wetLevel, c.wet) << c.mix;
+        EXPECT_EQ (reverb.getEngineParameters().dryLevel, c.dry) << c.mix;
+    }
+}
+
+TEST_F (ReverbPage, EachKnobHandsOverARecordWithTheOtherKnobsValue)
+{
+    reverb.roomSlider.setValue (0.8, juce::sendNotificationSync);
+    processSilence (reverb);
+    EXPECT_EQ (reverb.getEngineParameters().roomSize, 0.8f);
+    EXPECT_EQ (reverb.getEngineParameters().wetLevel, 0.33f);
+
+    reverb.mixSlider.setValue (0.2, juce::sendNotificationSync);
+    processSilence (reverb);
+    EXPECT_EQ (reverb.getEngineParameters().roomSize, 0.8f);
+    EXPECT_EQ (reverb.getEngineParameters().wetLevel, 0.2f);
+    EXPECT_EQ (reverb.getEngineParameters().width, 1.0f);
+}
+
+TEST_F (ReverbPage, ShowingAfterAStateLoadMovesTheKnobsAndHandsTheValuesOver)
+{
+    reverb.hideControls (editor);
+    reverb.roomSize = 0.25f;
+    reverb.wetLevel = 0.4f;
+    reverb.bypassed = false;
+    reverb.showControls (editor);
+    testing_support::pumpMessageLoop (20);
+    processSilence (reverb);
+
+    EXPECT_EQ (reverb.roomSlider.getValue(), 0.25);
+    EXPECT_EQ (reverb.mixSlider.getValue(), (double) 0.4f);
+    EXPECT_EQ (reverb.getEngineParameters().roomSize, 0.25f);
+    EXPECT_EQ (reverb.getEngineParameters().wetLevel, 0.4f);
+    EXPECT_TRUE (reverb.footSwitch.state);
+    EXPECT_TRUE (reverb.lamp.state);
+}
+
+TEST (SimpleReverb, RunsJucesEngineInMonoOrStereoAndOnlyTheFirstTwoOfMoreChannels)
+{
+    for (int channels : { 1, 2, 3 })
+    {
+        SimpleReverb reverb;
+        reverb.prepare ({ 48000.0, 256, (juce::uint32) channels });
+        juce::dsp::Reverb reference;
+        reference.prepare ({ 48000.0, 256, 2 });
+        reference.setParameters (SimpleReverb::parametersFor (0.5f, 0.33f));
+
+        for (int blockIndex = 0; blockIndex < 4; ++blockIndex)
+        {
+            auto block = noiseBlock (channels, 256, blockIndex);
+            auto expected = block;
+            reverb.process (block);
+
+            juce::dsp::AudioBlock<float> engineBlock (expected.getArrayOfWritePointers(), (size_t) juce::jmin (channels, 2), 256);
+            reference.process (juce::dsp::ProcessContextReplacing<float> (engineBlock));
+            EXPECT_TRUE (sameSamples (block, expected, channels)) << channels << " channels, block " << blockIndex;
+            EXPECT_FALSE (sameSamples (block, noiseBlock (channels, 256, blockIndex), juce::jmin (channels, 2)));
+        }
+    }
+}
+
+TEST (SimpleReverb, ProcessingAllocatesNothingAlsoAcrossAChannelSwitch)
+{
+    SimpleReverb reverb;
+    reverb.prepare ({ 44100.0, 512, 2 }); // the message thread's preparation
+    auto stereo = noiseBlock (2, 512, 1);
+    auto mono = noiseBlock (1, 512, 2);
+    reverb.roomSize = 0.9f;
+
+    testing_support::ScopedAllocationCounter counter;
+    reverb.process (stereo);
+    reverb.prepare ({ 44100.0, 512, 1 }); // the audio thread's, after a routing switch
+    reverb.process (mono);
+    reverb.prepare ({ 44100.0, 512, 2 });
+    reverb.process (stereo);
+    EXPECT_EQ (counter.count(), 0u);
+}
+
+TEST_F (ReverbPage, ShowingPlacesTheKnobsTheSwitchAndTheLamp)
+{
+    EXPECT_FALSE (reverb.footSwitch.state) << "a new reverb is off";
+    EXPECT_FALSE (reverb.lamp.state);
+
+    const std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed {
+        { &reverb.mixSlider, { 455, 430, 75, 75 } },
+        { &reverb.roomSlider, { 340, 430, 75, 75 } },
+        { &reverb.footSwitch, { 405, 580, 57, 68 } },
+        { &reverb.lamp, { 490, 603, 30, 30 } },
+    };
+    ASSERT_EQ (editor.getNumChildComponents(), (int) placed.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (editor.getChildComponent ((int) i), placed[i].first) << "added in this order";
+        EXPECT_EQ (placed[i].first->getBounds(), placed[i].second);
+        EXPECT_TRUE (placed[i].first->isVisible());
+    }
+
+    struct Knob { juce::Slider& slider; double maximum, value; };
+    for (const auto& knob : { Knob { reverb.mixSlider, 0.5, (double) 0.33f }, Knob { reverb.roomSlider, 1.0, 0.5 } })
+    {
+        EXPECT_EQ (knob.slider.getMinimum(), 0.0);
+        EXPECT_EQ (knob.slider.getMaximum(), knob.maximum);
+        EXPECT_EQ (knob.slider.getValue(), knob.value);
+        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::Rotary);
+        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::NoTextBox);
+        EXPECT_EQ (&knob.slider.getLookAndFeel(), &reverb.lookAndFeel);
+    }
+
+    reverb.hideControls (editor);
+    EXPECT_EQ (editor.getNumChildComponents(), 0);
+}
+
+TEST_F (ReverbPage, FootSwitchTogglesTheReverbAndBothPictures)
+{
+    for (bool on : { true, false, true })
+    {
+        reverb.footSwitch.triggerClick();
+        testing_support::pumpMessageLoop (5);
+        EXPECT_EQ (reverb.bypassed.load(), ! on);
+        EXPECT_EQ (reverb.footSwitch.state, on);
+        EXPECT_EQ (reverb.lamp.state, on);
+    }
+
+    // A second showing registers each listener once: one click, one toggle.
+    reverb.hideControls (editor);
+    reverb.showControls (editor);
+    reverb.footSwitch.triggerClick();
+    testing_support::pumpMessageLoop (5);
+    EXPECT_TRUE (reverb.bypassed.load());
+}
+
+TEST (SimpleReverbPictures, PageDrawsItsPictureAndWhiteCaptionsInTheirBoxes)
+{
+    SimpleReverb reverb;
+    const auto background = juce::ImageCache::getFromMemory (Assets::reverbPageImage, Assets::reverbPageImageSize);
+    juce::Image page (juce::Image::ARGB, 860, 650, true);
+    {
+        juce::Graphics g (page);
+        reverb.paintPage (false, g);
+    }
+    for (auto point : { juce::Point<int> (10, 10), juce::Point<int> (430, 300), juce::Point<int> (850, 640) })
+        EXPECT_EQ (page.getPixelAt (point.x, point.y), background.getPixelAt (point.x, point.y));
+
+    juce::Image captions (juce::Image::ARGB, 860, 650, true);
+    {
+        juce::Graphics g (captions);
+        reverb.paintPage (true, g);
+    }
+
+    const juce::Rectangle<int> boxes[] = { { 330, 377, 95, 30 }, { 455, 405, 75, 30 } };
+    for (auto box : boxes)
+    {
+        int white = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+            {
+                const auto c = captions.getPixelAt (x, y);
+                white += c.getAlpha() > 200 && c.getBrightness() > 0.9f && c.getSaturation() < 0.1f;
+            }
+        EXPECT_GT (white, 20) << box.toString();
+    }
+
+    // Lines that do not fit a box's height run on below it, never beside it (at most five lines).
+    int stray = 0;
+    for (int y = 0; y < 650; ++y)
+        for (int x = 0; x < 860; ++x)
+            if (captions.getPixelAt (x, y).getAlpha() != 0
+                && std::none_of (std::begin (boxes), std::end (boxes),
+                                 [x, y] (auto box) { return box.withHeight (5 * 27).expanded (2).contains (x, y); }))
+                ++stray;
+    EXPECT_EQ (stray, 0);
+    testing_support::writePngIfFailed (captions, "captions");
+}
+
+//==============================================================================
+TEST (SimpleReverbState, SettingsSurviveASaveAndLoadAndLoadedOnesKeepToTheKnobs)
+{
+    QuorvaneAudioProcessor source;
+    auto* reverb = dynamic_cast<SimpleReverb*> (source.getModule (5));
+    ASSERT_NE (reverb, nullptr);
+    reverb->bypassed = false;
+    reverb->roomSize = 0.875f;
+    reverb->wetLevel = 0.125f;
+
+    juce::MemoryBlock block;
+    source.getStateInformation (block);
+    QuorvaneAudioProcessor target;
+    auto* loaded = dynamic_cast<SimpleReverb*> (target.getModule (5));
+    target.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FALSE (loaded->bypassed.load());
+    EXPECT_EQ (loaded->roomSize.load(), 0.875f);
+    EXPECT_EQ (loaded->wetLevel.load(), 0.125f);
+
+    struct Case { float roomSize, wetLevel; float heldRoomSize, heldWetLevel; };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (auto c : { Case { 5.0f, 3.0f, 1.0f, 0.5f }, Case { -2.0f, -1.0f, 0.0f, 0.0f }, Case { nan, nan, 0.0f, 0.0f } })
+    {
+        auto* bytes = static_cast<char*> (block.getData());
+        std::memcpy (bytes + 97, &c.roomSize, 4);
+        std::memcpy (bytes + 101, &c.wetLevel, 4);
+        target.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (loaded->roomSize.load(), c.heldRoomSize) << c.roomSize;
+        EXPECT_EQ (loaded->wetLevel.load(), c.heldWetLevel) << c.wetLevel;
+    }
+}
+
+TEST (SimpleReverbState, ARoomSizeOfFiveFromAStateBlockStaysFinite)
+{
+    QuorvaneAudioProcessor processor;
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const float huge = 5.0f;
+    std::memcpy (static_cast<char*> (block.getData()) + 97, &huge, 4);
+    static_cast<char*> (block.getData())[96] = 0; // switched on
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    processor.setRateAndBufferSizeDetails (44100.0, 512);
+    processor.prepareToPlay (44100.0, 512);
+
+    // Ten seconds of a loud input, then the tail.
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 1200; ++i)
+    {
+        auto buffer = noiseBlock (2, 512, i);
+        if (i >= 860)
+            buffer.clear();
+        processor.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < 512; ++k)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, k))) << "block " << i;
+    }
+}
