@@ -12,17 +12,7 @@ namespace
 using guitar_blocks::blockSize;
 using guitar_blocks::sampleRate;
 
-template <typename ProcessBlock>
-void runBlocks (benchmark::State& state, ProcessBlock&& processBlock)
-{
-    const auto frames = guitar_blocks::run (state, (int) state.range (0), processBlock);
-    guitar_blocks::reportRealTime (state, frames, 1);
-}
-
-void Delay_BaselineGain (benchmark::State& state)
-{
-    runBlocks (state, [] (juce::AudioBuffer<float>& block) { block.applyGain (0.5f); });
-}
+void Delay_BaselineGain (benchmark::State& state) { guitar_blocks::gainBaseline (state); }
 
 void Delay_Process (benchmark::State& state)
 {
@@ -30,7 +20,7 @@ void Delay_Process (benchmark::State& state)
     Delay delay;
     delay.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) state.range (0) });
 
-    runBlocks (state, [&delay] (juce::AudioBuffer<float>& block) { delay.process (block); });
+    guitar_blocks::runFramesOfArgumentChannels (state, [&delay] (juce::AudioBuffer<float>& block) { delay.process (block); });
 }
 } // namespace
 

@@ -52,4 +52,18 @@ juce::int64 run (benchmark::State& state, int channels, Process&& process)
 
     return frames;
 }
+
+// Runs the blocks of the benchmark's first argument's channel count through process and
+// reports x real time, with items counted in sample frames.
+template <typename Process>
+void runFramesOfArgumentChannels (benchmark::State& state, Process&& process)
+{
+    reportRealTime (state, run (state, (int) state.range (0), process), 1);
+}
+
+// The cheapest thing a module could do to the same blocks: the machine's speed, as a baseline.
+inline void gainBaseline (benchmark::State& state)
+{
+    runFramesOfArgumentChannels (state, [] (juce::AudioBuffer<float>& block) { block.applyGain (0.5f); });
+}
 } // namespace guitar_blocks

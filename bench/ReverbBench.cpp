@@ -12,17 +12,7 @@ namespace
 using guitar_blocks::blockSize;
 using guitar_blocks::sampleRate;
 
-template <typename ProcessBlock>
-void runBlocks (benchmark::State& state, ProcessBlock&& processBlock)
-{
-    const auto frames = guitar_blocks::run (state, (int) state.range (0), processBlock);
-    guitar_blocks::reportRealTime (state, frames, 1);
-}
-
-void Reverb_BaselineGain (benchmark::State& state)
-{
-    runBlocks (state, [] (juce::AudioBuffer<float>& block) { block.applyGain (0.5f); });
-}
+void Reverb_BaselineGain (benchmark::State& state) { guitar_blocks::gainBaseline (state); }
 
 void Reverb_BaselineBareEngine (benchmark::State& state)
 {
@@ -30,7 +20,7 @@ void Reverb_BaselineBareEngine (benchmark::State& state)
     engine.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) state.range (0) });
     engine.setParameters (SimpleReverb::parametersFor (0.5f, 0.33f));
 
-    runBlocks (state, [&engine] (juce::AudioBuffer<float>& block) {
+    guitar_blocks::runFramesOfArgumentChannels (state, [&engine] (juce::AudioBuffer<float>& block) {
         juce::dsp::AudioBlock<float> audio (block);
         engine.process (juce::dsp::ProcessContextReplacing<float> (audio));
     });
@@ -42,7 +32,7 @@ void Reverb_Process (benchmark::State& state)
     SimpleReverb reverb;
     reverb.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) state.range (0) });
 
-    runBlocks (state, [&reverb] (juce::AudioBuffer<float>& block) { reverb.process (block); });
+    guitar_blocks::runFramesOfArgumentChannels (state, [&reverb] (juce::AudioBuffer<float>& block) { reverb.process (block); });
 }
 } // namespace
 

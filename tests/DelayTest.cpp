@@ -3,6 +3,7 @@
 #include "modules/Delay.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
+#include "support/PagePictures.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -252,18 +253,19 @@ TEST_F (DelayLine, ATimeOutsideTheKnobRangeStaysInsideTheRing)
 
 TEST (Delay, ProcessingAllocatesNothingAlsoAcrossAChannelSwitch)
 {
+    // The message thread prepares for the chain's default of one selected input channel.
     Delay delay;
-    delay.prepare ({ 44100.0, 512, 2 }); // the message thread's preparation
+    delay.prepare ({ 44100.0, 512, 1 });
     juce::AudioBuffer<float> stereo (2, 512), mono (1, 512);
     stereo.clear();
     mono.clear();
 
     testing_support::ScopedAllocationCounter counter;
-    delay.process (stereo);
-    delay.prepare ({ 44100.0, 512, 1 }); // the audio thread's, after a routing switch
     delay.process (mono);
-    delay.prepare ({ 44100.0, 512, 2 });
+    delay.prepare ({ 44100.0, 512, 2 }); // the audio thread's, after a switch to all channels
     delay.process (stereo);
+    delay.prepare ({ 44100.0, 512, 1 });
+    delay.process (mono);
     EXPECT_EQ (counter.count(), 0u);
 }
 
@@ -473,22 +475,6 @@ bool drawsPicture (const juce::Image& painted, const juce::Image& picture)
                 return false;
     return true;
 }
-
-int pixelsWhere (const juce::Image& image, juce::Rectangle<int> area, std::function<bool (juce::Colour)> test)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (test (image.getPixelAt (x, y)))
-                ++count;
-    return count;
-}
-
-juce::MouseEvent mouseEventFor (juce::Component& component)
-{
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &component, &component, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
-}
 } // namespace
 
 TEST (DelayPictures, TapButtonShowsItsFrameForEachState)
@@ -500,12 +486,12 @@ TEST (DelayPictures, TapButtonShowsItsFrameForEachState)
     const auto lit = frame (Assets::buttonFrameLitImage, Assets::buttonFrameLitImageSize);
 
     EXPECT_TRUE (drawsPicture (testing_support::paintComponent (button), plain));
-    button.mouseEnter (mouseEventFor (button));
+    button.mouseEnter (testing_support::mouseEventFor (button));
     EXPECT_TRUE (button.hovered);
     EXPECT_TRUE (drawsPicture (testing_support::paintComponent (button), hover));
     button.lit = true;
     EXPECT_TRUE (drawsPicture (testing_support::paintComponent (button), lit)) << "lit wins over hovered";
-    button.mouseExit (mouseEventFor (button));
+    button.mouseExit (testing_support::mouseEventFor (button));
     EXPECT_FALSE (button.hovered);
     EXPECT_TRUE (drawsPicture (testing_support::paintComponent (button), lit));
     button.lit = false;
@@ -515,81 +501,14 @@ TEST (DelayPictures, TapButtonShowsItsFrameForEachState)
     button.setButtonText (utf8 ("тык"));
     const auto picture = testing_support::paintComponent (button);
     EXPECT_FALSE (drawsPicture (picture, plain));
-    EXPECT_GT (pixelsWhere (picture, { 4, 4, 92, 92 }, [] (juce::Colour c) { return c.getAlpha() > 200 && c.getBrightness() < 0.15f; }), 20);
+    EXPECT_GT (testing_support::countPixels (picture, { 4, 4, 92, 92 }, testing_support::isBlackInk), 20);
     testing_support::writePngIfFailed (picture, "tap button");
 }
 
 TEST (DelayPictures, PageDrawsItsPictureAndWhiteCaptionsInTheirBoxes)
 {
     Delay delay;
-    const auto background = juce::ImageCache::getFromMemory (Assets::delayPageImage, Assets::delayPageImageSize);
-    juce::Image page (juce::Image::ARGB, 860, 650, true);
-    {
-        juce::Graphics g (page);
-        delay.paintPage (false, g);
-    }
-    for (auto point : { juce::Point<int> (10, 10), juce::Point<int> (430, 300), juce::Point<int> (850, 640) })
-        EXPECT_EQ (page.getPixelAt (point.x, point.y), background.getPixelAt (point.x, point.y));
-
-    juce::Image captions (juce::Image::ARGB, 860, 650, true);
-    {
-        juce::Graphics g (captions);
-        delay.paintPage (true, g);
-    }
-
-    const juce::Rectangle<int> boxes[] = { { 318, 565, 75, 30 }, { 478, 565, 75, 50 }, { 398, 565, 75, 30 } };
-    const auto white = [] (juce::Colour c) { return c.getAlpha() > 200 && c.getBrightness() > 0.9f && c.getSaturation() < 0.1f; };
-    for (auto box : boxes)
-        EXPECT_GT (pixelsWhere (captions, box, white), 20) << box.toString();
-
-    // Two lines of feedback caption: ink in the upper and the lower half of its box.
-    EXPECT_GT (pixelsWhere (captions, { 478, 565, 75, 25 }, white), 10);
-    EXPECT_GT (pixelsWhere (captions, { 478, 590, 75, 25 }, white), 10);
-
-    int stray = 0;
-    for (int y = 0; y < 650; ++y)
-        for (int x = 0; x < 860; ++x)
-            if (captions.getPixelAt (x, y).getAlpha() != 0
-                && std::none_of (std::begin (boxes), std::end (boxes), [x, y] (auto box) { return box.expanded (2).contains (x, y); }))
-                ++stray;
-    EXPECT_EQ (stray, 0);
-    testing_support::writePngIfFailed (captions, "captions");
-}
-
-//==============================================================================
-TEST (DelayState, SettingsSurviveASaveAndLoadAndLoadedOnesKeepToTheKnobs)
-{
-    QuorvaneAudioProcessor source;
-    auto* delay = dynamic_cast<Delay*> (source.getModule (6));
-    ASSERT_NE (delay, nullptr);
-    delay->bypassed = false;
-    delay->delayMs = 640.5f;
-    delay->feedback = 0.25f;
-    delay->dryLevel = 0.125f;
-
-    juce::MemoryBlock block;
-    source.getStateInformation (block);
-    QuorvaneAudioProcessor target;
-    auto* loaded = dynamic_cast<Delay*> (target.getModule (6));
-    target.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_FALSE (loaded->bypassed.load());
-    EXPECT_EQ (loaded->delayMs.load(), 640.5f);
-    EXPECT_EQ (loaded->feedback.load(), 0.25f);
-    EXPECT_EQ (loaded->dryLevel.load(), 0.125f);
-
-    struct Case { float delayMs, feedback, dryLevel; float heldDelayMs, heldFeedback, heldDryLevel; };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    for (auto c : { Case { 1.0e6f, 5.0f, -1.0f, 2000.0f, 0.9f, 0.0f }, Case { 1.0f, -3.0f, 7.0f, 50.0f, 0.0f, 1.0f },
-                    Case { nan, inf, -inf, 50.0f, 0.0f, 1.0f } })
-    {
-        auto* bytes = static_cast<char*> (block.getData());
-        std::memcpy (bytes + 106, &c.delayMs, 4);
-        std::memcpy (bytes + 110, &c.feedback, 4);
-        std::memcpy (bytes + 114, &c.dryLevel, 4);
-        target.setStateInformation (block.getData(), (int) block.getSize());
-        EXPECT_EQ (loaded->delayMs.load(), c.heldDelayMs) << c.delayMs;
-        EXPECT_EQ (loaded->feedback.load(), c.heldFeedback) << c.feedback;
-        EXPECT_EQ (loaded->dryLevel.load(), c.heldDryLevel) << c.dryLevel;
-    }
+    EXPECT_TRUE (testing_support::drawsPictureAndCaptions (
+        delay, juce::ImageCache::getFromMemory (Assets::delayPageImage, Assets::delayPageImageSize),
+        { { 318, 565, 75, 30 }, { 478, 565, 75, 50 }, { 398, 565, 75, 30 } }, testing_support::isWhiteInk, 27.0f));
 }

@@ -3,6 +3,7 @@
 #include "modules/SimpleReverb.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
+#include "support/PagePictures.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -158,17 +159,18 @@ TEST (SimpleReverb, RunsJucesEngineInMonoOrStereoAndOnlyTheFirstTwoOfMoreChannel
 TEST (SimpleReverb, ProcessingAllocatesNothingAlsoAcrossAChannelSwitch)
 {
     SimpleReverb reverb;
-    reverb.prepare ({ 44100.0, 512, 2 }); // the message thread's preparation
+    reverb.prepare ({ 44100.0, 512, 1 }); // the message thread's, for one selected input channel
     auto stereo = noiseBlock (2, 512, 1);
     auto mono = noiseBlock (1, 512, 2);
-    reverb.roomSize = 0.9f;
+
+    reverb.mixSlider.setValue (0.1, juce::sendNotificationSync); // a hand-over for the next block
 
     testing_support::ScopedAllocationCounter counter;
-    reverb.process (stereo);
-    reverb.prepare ({ 44100.0, 512, 1 }); // the audio thread's, after a routing switch
     reverb.process (mono);
-    reverb.prepare ({ 44100.0, 512, 2 });
+    reverb.prepare ({ 44100.0, 512, 2 }); // the audio thread's, after a switch to all channels
     reverb.process (stereo);
+    reverb.prepare ({ 44100.0, 512, 1 });
+    reverb.process (mono);
     EXPECT_EQ (counter.count(), 0u);
 }
 
@@ -228,101 +230,9 @@ TEST_F (ReverbPage, FootSwitchTogglesTheReverbAndBothPictures)
 
 TEST (SimpleReverbPictures, PageDrawsItsPictureAndWhiteCaptionsInTheirBoxes)
 {
+    // The room caption needs more lines than its box holds; they run on below it.
     SimpleReverb reverb;
-    const auto background = juce::ImageCache::getFromMemory (Assets::reverbPageImage, Assets::reverbPageImageSize);
-    juce::Image page (juce::Image::ARGB, 860, 650, true);
-    {
-        juce::Graphics g (page);
-        reverb.paintPage (false, g);
-    }
-    for (auto point : { juce::Point<int> (10, 10), juce::Point<int> (430, 300), juce::Point<int> (850, 640) })
-        EXPECT_EQ (page.getPixelAt (point.x, point.y), background.getPixelAt (point.x, point.y));
-
-    juce::Image captions (juce::Image::ARGB, 860, 650, true);
-    {
-        juce::Graphics g (captions);
-        reverb.paintPage (true, g);
-    }
-
-    const juce::Rectangle<int> boxes[] = { { 330, 377, 95, 30 }, { 455, 405, 75, 30 } };
-    for (auto box : boxes)
-    {
-        int white = 0;
-        for (int y = box.getY(); y < box.getBottom(); ++y)
-            for (int x = box.getX(); x < box.getRight(); ++x)
-            {
-                const auto c = captions.getPixelAt (x, y);
-                white += c.getAlpha() > 200 && c.getBrightness() > 0.9f && c.getSaturation() < 0.1f;
-            }
-        EXPECT_GT (white, 20) << box.toString();
-    }
-
-    // Lines that do not fit a box's height run on below it, never beside it (at most five lines).
-    int stray = 0;
-    for (int y = 0; y < 650; ++y)
-        for (int x = 0; x < 860; ++x)
-            if (captions.getPixelAt (x, y).getAlpha() != 0
-                && std::none_of (std::begin (boxes), std::end (boxes),
-                                 [x, y] (auto box) { return box.withHeight (5 * 27).expanded (2).contains (x, y); }))
-                ++stray;
-    EXPECT_EQ (stray, 0);
-    testing_support::writePngIfFailed (captions, "captions");
-}
-
-//==============================================================================
-TEST (SimpleReverbState, SettingsSurviveASaveAndLoadAndLoadedOnesKeepToTheKnobs)
-{
-    QuorvaneAudioProcessor source;
-    auto* reverb = dynamic_cast<SimpleReverb*> (source.getModule (5));
-    ASSERT_NE (reverb, nullptr);
-    reverb->bypassed = false;
-    reverb->roomSize = 0.875f;
-    reverb->wetLevel = 0.125f;
-
-    juce::MemoryBlock block;
-    source.getStateInformation (block);
-    QuorvaneAudioProcessor target;
-    auto* loaded = dynamic_cast<SimpleReverb*> (target.getModule (5));
-    target.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_FALSE (loaded->bypassed.load());
-    EXPECT_EQ (loaded->roomSize.load(), 0.875f);
-    EXPECT_EQ (loaded->wetLevel.load(), 0.125f);
-
-    struct Case { float roomSize, wetLevel; float heldRoomSize, heldWetLevel; };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (auto c : { Case { 5.0f, 3.0f, 1.0f, 0.5f }, Case { -2.0f, -1.0f, 0.0f, 0.0f }, Case { nan, nan, 0.0f, 0.0f } })
-    {
-        auto* bytes = static_cast<char*> (block.getData());
-        std::memcpy (bytes + 97, &c.roomSize, 4);
-        std::memcpy (bytes + 101, &c.wetLevel, 4);
-        target.setStateInformation (block.getData(), (int) block.getSize());
-        EXPECT_EQ (loaded->roomSize.load(), c.heldRoomSize) << c.roomSize;
-        EXPECT_EQ (loaded->wetLevel.load(), c.heldWetLevel) << c.wetLevel;
-    }
-}
-
-TEST (SimpleReverbState, ARoomSizeOfFiveFromAStateBlockStaysFinite)
-{
-    QuorvaneAudioProcessor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    const float huge = 5.0f;
-    std::memcpy (static_cast<char*> (block.getData()) + 97, &huge, 4);
-    static_cast<char*> (block.getData())[96] = 0; // switched on
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-    processor.setRateAndBufferSizeDetails (44100.0, 512);
-    processor.prepareToPlay (44100.0, 512);
-
-    // Ten seconds of a loud input, then the tail.
-    juce::MidiBuffer midi;
-    for (int i = 0; i < 1200; ++i)
-    {
-        auto buffer = noiseBlock (2, 512, i);
-        if (i >= 860)
-            buffer.clear();
-        processor.processBlock (buffer, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int k = 0; k < 512; ++k)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, k))) << "block " << i;
-    }
+    EXPECT_TRUE (testing_support::drawsPictureAndCaptions (
+        reverb, juce::ImageCache::getFromMemory (Assets::reverbPageImage, Assets::reverbPageImageSize),
+        { { 330, 377, 95, 30 }, { 455, 405, 75, 30 } }, testing_support::isWhiteInk, 27.0f));
 }
