@@ -1,7 +1,7 @@
-// The delay alone on a 44.1 kHz guitar-like signal in 512-sample blocks, one and two channels,
-// at its default settings (200 ms, feedback 0.7, mix 0.3). The baseline is a plain gain over the
-// same blocks, measured in the same run. Each run reports "x_real_time" and, per sample frame,
-// the CPU time.
+// The delay on a 44.1 kHz guitar-like signal in 512-sample blocks, one and two channels, at its
+// default settings (200 ms, feedback 0.7, mix 0.3), beside a plain gain over the same blocks
+// measured in the same run. Compare ns per item (one item = one sample of one channel) and
+// x_real_time.
 #include "GuitarBlocks.h"
 #include "modules/Delay.h"
 
@@ -9,20 +9,17 @@
 
 namespace
 {
-using guitar_blocks::blockSize;
-using guitar_blocks::sampleRate;
-
-void Delay_BaselineGain (benchmark::State& state) { guitar_blocks::gainBaseline (state); }
+void Delay_Baseline_CopyGain (benchmark::State& state)
+{
+    guitar_blocks::baselineCopyGain (state, (int) state.range (0));
+}
 
 void Delay_Process (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     Delay delay;
-    delay.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) state.range (0) });
-
-    guitar_blocks::runFramesOfArgumentChannels (state, [&delay] (juce::AudioBuffer<float>& block) { delay.process (block); });
+    guitar_blocks::runModule (state, delay, (int) state.range (0));
 }
 } // namespace
 
-BENCHMARK (Delay_BaselineGain)->ArgName ("channels")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (Delay_Process)->ArgName ("channels")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Delay_Baseline_CopyGain)->Arg (1)->Arg (2)->ArgName ("channels")->Unit (benchmark::kMicrosecond);
+BENCHMARK (Delay_Process)->Arg (1)->Arg (2)->ArgName ("channels")->Unit (benchmark::kMicrosecond);

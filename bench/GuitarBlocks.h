@@ -53,17 +53,22 @@ juce::int64 run (benchmark::State& state, int channels, Process&& process)
     return frames;
 }
 
-// Runs the blocks of the benchmark's first argument's channel count through process and
-// reports x real time, with items counted in sample frames.
-template <typename Process>
-void runFramesOfArgumentChannels (benchmark::State& state, Process&& process)
+// The same-run baseline of a module's figures: the same block copies with a plain gain, as the
+// cheapest module would cost. One item per sample of every channel.
+inline void baselineCopyGain (benchmark::State& state, int channels)
 {
-    reportRealTime (state, run (state, (int) state.range (0), process), 1);
+    channels = juce::jlimit (1, 2, channels);
+    reportRealTime (state, run (state, channels, [] (juce::AudioBuffer<float>& block) { block.applyGain (0.7f); }),
+                    channels);
 }
 
-// The cheapest thing a module could do to the same blocks: the machine's speed, as a baseline.
-inline void gainBaseline (benchmark::State& state)
+// A module prepared at 44.1 kHz for the channel count, processing the blocks in place.
+template <typename Module>
+void runModule (benchmark::State& state, Module& module, int channels)
 {
-    runFramesOfArgumentChannels (state, [] (juce::AudioBuffer<float>& block) { block.applyGain (0.5f); });
+    channels = juce::jlimit (1, 2, channels);
+    module.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) channels });
+    reportRealTime (state, run (state, channels, [&module] (juce::AudioBuffer<float>& block) { module.process (block); }),
+                    channels);
 }
 } // namespace guitar_blocks

@@ -1,7 +1,7 @@
-// The reverb alone on a 44.1 kHz guitar-like signal in 512-sample blocks, one and two channels.
-// Baselines measured in the same run: a plain gain over the same blocks (machine speed) and
-// JUCE's reverb engine alone with the same parameters (what the module adds on top of it).
-// Each run reports "x_real_time" and, per sample frame, the CPU time.
+// The reverb on a 44.1 kHz guitar-like signal in 512-sample blocks, one and two channels. Two
+// baselines measured in the same run: a plain gain over the same blocks (the machine's speed)
+// and JUCE's reverb engine alone with the same parameters (what the module adds on top of it).
+// Compare ns per item (one item = one sample of one channel) and x_real_time.
 #include "GuitarBlocks.h"
 #include "modules/SimpleReverb.h"
 
@@ -9,33 +9,42 @@
 
 namespace
 {
-using guitar_blocks::blockSize;
-using guitar_blocks::sampleRate;
-
-void Reverb_BaselineGain (benchmark::State& state) { guitar_blocks::gainBaseline (state); }
-
-void Reverb_BaselineBareEngine (benchmark::State& state)
+void Reverb_Baseline_CopyGain (benchmark::State& state)
 {
-    juce::dsp::Reverb engine;
-    engine.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) state.range (0) });
-    engine.setParameters (SimpleReverb::parametersFor (0.5f, 0.33f));
+    guitar_blocks::baselineCopyGain (state, (int) state.range (0));
+}
 
-    guitar_blocks::runFramesOfArgumentChannels (state, [&engine] (juce::AudioBuffer<float>& block) {
-        juce::dsp::AudioBlock<float> audio (block);
-        engine.process (juce::dsp::ProcessContextReplacing<float> (audio));
-    });
+// JUCE's engine wrapped as a module would be, with the reverb's default knob settings.
+struct BareEngine
+{
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        engine.prepare (spec);
+        engine.setParameters (SimpleReverb::parametersFor (0.5f, 0.33f));
+    }
+
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        engine.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    juce::dsp::Reverb engine;
+};
+
+void Reverb_Baseline_BareEngine (benchmark::State& state)
+{
+    BareEngine engine;
+    guitar_blocks::runModule (state, engine, (int) state.range (0));
 }
 
 void Reverb_Process (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     SimpleReverb reverb;
-    reverb.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) state.range (0) });
-
-    guitar_blocks::runFramesOfArgumentChannels (state, [&reverb] (juce::AudioBuffer<float>& block) { reverb.process (block); });
+    guitar_blocks::runModule (state, reverb, (int) state.range (0));
 }
 } // namespace
 
-BENCHMARK (Reverb_BaselineGain)->ArgName ("channels")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (Reverb_BaselineBareEngine)->ArgName ("channels")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (Reverb_Process)->ArgName ("channels")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Reverb_Baseline_CopyGain)->Arg (1)->Arg (2)->ArgName ("channels")->Unit (benchmark::kMicrosecond);
+BENCHMARK (Reverb_Baseline_BareEngine)->Arg (1)->Arg (2)->ArgName ("channels")->Unit (benchmark::kMicrosecond);
+BENCHMARK (Reverb_Process)->Arg (1)->Arg (2)->ArgName ("channels")->Unit (benchmark::kMicrosecond);

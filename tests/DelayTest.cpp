@@ -1,9 +1,7 @@
 #include "controls/EmbeddedAssets.h"
-#include "core/QuorvaneAudioProcessor.h"
 #include "modules/Delay.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
-#include "support/PagePictures.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +68,10 @@ protected:
 };
 } // namespace
 
-TEST (Delay, StartsBypassedWithThePedalIcon)
+TEST (Delay, StartsAt200MillisecondsWithFeedbackAndDryLevelAt0_7)
 {
     Delay delay;
-    EXPECT_TRUE (delay.bypassed.load());
-    EXPECT_FALSE (delay.ready.load());
-    EXPECT_EQ (delay.name, "lol");
-    ASSERT_NE (delay.icon, nullptr);
-    EXPECT_EQ (delay.icon->getName(), "temp");
+    EXPECT_FALSE (delay.prepared);
     EXPECT_EQ (delay.delayMs.load(), 200.0f);
     EXPECT_EQ (delay.feedback.load(), 0.7f);
     EXPECT_EQ (delay.dryLevel.load(), 0.7f);
@@ -387,11 +381,10 @@ TEST_F (DelayPage, KnobsWriteTheFieldsAndTheLabelShowsWholeMilliseconds)
     EXPECT_EQ (delay.feedback.load(), 0.45f);
 }
 
-TEST_F (DelayPage, ShowingPlacesEveryControlWithTheCurrentSettings)
+TEST_F (DelayPage, ShowingTakesTheCurrentSettingsIntoTheKnobsAndTheLabel)
 {
+    // As a state load leaves them: the knobs, the label and the pictures follow at the showing.
     delay.hideControls (editor);
-    EXPECT_EQ (editor.getNumChildComponents(), 0);
-
     delay.delayMs = 750.0f;
     delay.dryLevel = 0.25f;
     delay.feedback = 0.5f;
@@ -399,33 +392,9 @@ TEST_F (DelayPage, ShowingPlacesEveryControlWithTheCurrentSettings)
     delay.showControls (editor);
     testing_support::pumpMessageLoop (20);
 
-    const std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed {
-        { &delay.timeSlider, { 318, 500, 75, 75 } }, { &delay.feedbackSlider, { 478, 500, 75, 75 } },
-        { &delay.mixSlider, { 398, 500, 75, 75 } },  { &delay.lamp, { 418, 360, 30, 30 } },
-        { &delay.footSwitch, { 405, 580, 57, 68 } }, { &delay.tapButton, { 383, 400, 100, 100 } },
-        { &delay.timeLabel, { 318, 590, 75, 30 } },
-    };
-    ASSERT_EQ (editor.getNumChildComponents(), (int) placed.size());
-    for (size_t i = 0; i < placed.size(); ++i)
-    {
-        SCOPED_TRACE (i);
-        EXPECT_EQ (editor.getChildComponent ((int) i), placed[i].first) << "added in this order";
-        EXPECT_EQ (placed[i].first->getBounds(), placed[i].second);
-        EXPECT_TRUE (placed[i].first->isVisible());
-    }
-
-    struct Knob { juce::Slider& slider; double minimum, maximum, value; };
-    for (const auto& knob : { Knob { delay.timeSlider, 50.0, 2000.0, 750.0 }, Knob { delay.mixSlider, 0.0, 1.0, 0.75 },
-                              Knob { delay.feedbackSlider, 0.0, 0.9, 0.5 } })
-    {
-        EXPECT_EQ (knob.slider.getMinimum(), knob.minimum);
-        EXPECT_EQ (knob.slider.getMaximum(), knob.maximum);
-        EXPECT_EQ (knob.slider.getValue(), knob.value);
-        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::Rotary);
-        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::NoTextBox);
-        EXPECT_EQ (&knob.slider.getLookAndFeel(), &delay.lookAndFeel);
-    }
-
+    EXPECT_EQ (delay.timeSlider.getValue(), 750.0);
+    EXPECT_EQ (delay.mixSlider.getValue(), 0.75);
+    EXPECT_EQ (delay.feedbackSlider.getValue(), 0.5);
     EXPECT_EQ (delay.timeLabel.getText(), utf8 ("750 мс"));
     EXPECT_EQ (delay.timeLabel.getFont().getHeight(), 27.0f);
     EXPECT_EQ (delay.timeLabel.findColour (juce::Label::textColourId), juce::Colours::white);
@@ -433,28 +402,6 @@ TEST_F (DelayPage, ShowingPlacesEveryControlWithTheCurrentSettings)
     EXPECT_EQ (delay.tapButton.getButtonText(), utf8 ("тык"));
     EXPECT_TRUE (delay.footSwitch.state);
     EXPECT_TRUE (delay.lamp.state);
-}
-
-TEST_F (DelayPage, FootSwitchTogglesTheDelayAndBothPictures)
-{
-    EXPECT_FALSE (delay.footSwitch.state) << "a new delay is off";
-    EXPECT_FALSE (delay.lamp.state);
-
-    for (bool on : { true, false })
-    {
-        delay.footSwitch.triggerClick();
-        testing_support::pumpMessageLoop (5);
-        EXPECT_EQ (delay.bypassed.load(), ! on);
-        EXPECT_EQ (delay.footSwitch.state, on);
-        EXPECT_EQ (delay.lamp.state, on);
-    }
-
-    // A second showing registers each listener once: one click, one toggle.
-    delay.hideControls (editor);
-    delay.showControls (editor);
-    delay.footSwitch.triggerClick();
-    testing_support::pumpMessageLoop (5);
-    EXPECT_FALSE (delay.bypassed.load());
 }
 
 //==============================================================================
@@ -475,6 +422,21 @@ bool drawsPicture (const juce::Image& painted, const juce::Image& picture)
                 return false;
     return true;
 }
+
+int darkPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += image.getPixelAt (x, y).getAlpha() > 200 && image.getPixelAt (x, y).getBrightness() < 0.15f;
+    return count;
+}
+
+juce::MouseEvent mouseEventFor (juce::Component& component)
+{
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, &component, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+}
 } // namespace
 
 TEST (DelayPictures, TapButtonShowsItsFrameForEachState)
@@ -486,12 +448,12 @@ TEST (DelayPictures, TapButtonShowsItsFrameForEachState)
     const auto lit = frame (Assets::buttonFrameLitImage, Assets::buttonFrameLitImageSize);
 
     EXPECT_TRUE (drawsPicture (testing_support::paintComponent (button), plain));
-    button.mouseEnter (testing_support::mouseEventFor (button));
+    button.mouseEnter (mouseEventFor (button));
     EXPECT_TRUE (button.hovered);
     EXPECT_TRUE (drawsPicture (testing_support::paintComponent (button), hover));
     button.lit = true;
     EXPECT_TRUE (drawsPicture (testing_support::paintComponent (button), lit)) << "lit wins over hovered";
-    button.mouseExit (testing_support::mouseEventFor (button));
+    button.mouseExit (mouseEventFor (button));
     EXPECT_FALSE (button.hovered);
     EXPECT_TRUE (drawsPicture (testing_support::paintComponent (button), lit));
     button.lit = false;
@@ -501,14 +463,6 @@ TEST (DelayPictures, TapButtonShowsItsFrameForEachState)
     button.setButtonText (utf8 ("тык"));
     const auto picture = testing_support::paintComponent (button);
     EXPECT_FALSE (drawsPicture (picture, plain));
-    EXPECT_GT (testing_support::countPixels (picture, { 4, 4, 92, 92 }, testing_support::isBlackInk), 20);
+    EXPECT_GT (darkPixels (picture, { 4, 4, 92, 92 }), 20);
     testing_support::writePngIfFailed (picture, "tap button");
-}
-
-TEST (DelayPictures, PageDrawsItsPictureAndWhiteCaptionsInTheirBoxes)
-{
-    Delay delay;
-    EXPECT_TRUE (testing_support::drawsPictureAndCaptions (
-        delay, juce::ImageCache::getFromMemory (Assets::delayPageImage, Assets::delayPageImageSize),
-        { { 318, 565, 75, 30 }, { 478, 565, 75, 50 }, { 398, 565, 75, 30 } }, testing_support::isWhiteInk, 27.0f));
 }

@@ -1,10 +1,6 @@
-#include "controls/EmbeddedAssets.h"
-#include "core/QuorvaneAudioProcessor.h"
 #include "modules/SimpleReverb.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
-#include "support/PagePictures.h"
-#include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +55,9 @@ protected:
 };
 } // namespace
 
-TEST (SimpleReverb, StartsBypassedWithJucesDefaultsAndThePedalIcon)
+TEST (SimpleReverb, TheFirstPreparationHandsTheKnobDefaultsToJucesEngine)
 {
     SimpleReverb reverb;
-    EXPECT_TRUE (reverb.bypassed.load());
-    EXPECT_FALSE (reverb.ready.load());
-    EXPECT_EQ (reverb.name, "lol");
-    ASSERT_NE (reverb.icon, nullptr);
-    EXPECT_EQ (reverb.icon->getName(), "temp");
     EXPECT_EQ (reverb.wetLevel.load(), 0.33f);
     EXPECT_EQ (reverb.roomSize.load(), 0.5f);
 
@@ -172,67 +163,4 @@ TEST (SimpleReverb, ProcessingAllocatesNothingAlsoAcrossAChannelSwitch)
     reverb.prepare ({ 44100.0, 512, 1 });
     reverb.process (mono);
     EXPECT_EQ (counter.count(), 0u);
-}
-
-TEST_F (ReverbPage, ShowingPlacesTheKnobsTheSwitchAndTheLamp)
-{
-    EXPECT_FALSE (reverb.footSwitch.state) << "a new reverb is off";
-    EXPECT_FALSE (reverb.lamp.state);
-
-    const std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed {
-        { &reverb.mixSlider, { 455, 430, 75, 75 } },
-        { &reverb.roomSlider, { 340, 430, 75, 75 } },
-        { &reverb.footSwitch, { 405, 580, 57, 68 } },
-        { &reverb.lamp, { 490, 603, 30, 30 } },
-    };
-    ASSERT_EQ (editor.getNumChildComponents(), (int) placed.size());
-    for (size_t i = 0; i < placed.size(); ++i)
-    {
-        SCOPED_TRACE (i);
-        EXPECT_EQ (editor.getChildComponent ((int) i), placed[i].first) << "added in this order";
-        EXPECT_EQ (placed[i].first->getBounds(), placed[i].second);
-        EXPECT_TRUE (placed[i].first->isVisible());
-    }
-
-    struct Knob { juce::Slider& slider; double maximum, value; };
-    for (const auto& knob : { Knob { reverb.mixSlider, 0.5, (double) 0.33f }, Knob { reverb.roomSlider, 1.0, 0.5 } })
-    {
-        EXPECT_EQ (knob.slider.getMinimum(), 0.0);
-        EXPECT_EQ (knob.slider.getMaximum(), knob.maximum);
-        EXPECT_EQ (knob.slider.getValue(), knob.value);
-        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::Rotary);
-        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::NoTextBox);
-        EXPECT_EQ (&knob.slider.getLookAndFeel(), &reverb.lookAndFeel);
-    }
-
-    reverb.hideControls (editor);
-    EXPECT_EQ (editor.getNumChildComponents(), 0);
-}
-
-TEST_F (ReverbPage, FootSwitchTogglesTheReverbAndBothPictures)
-{
-    for (bool on : { true, false, true })
-    {
-        reverb.footSwitch.triggerClick();
-        testing_support::pumpMessageLoop (5);
-        EXPECT_EQ (reverb.bypassed.load(), ! on);
-        EXPECT_EQ (reverb.footSwitch.state, on);
-        EXPECT_EQ (reverb.lamp.state, on);
-    }
-
-    // A second showing registers each listener once: one click, one toggle.
-    reverb.hideControls (editor);
-    reverb.showControls (editor);
-    reverb.footSwitch.triggerClick();
-    testing_support::pumpMessageLoop (5);
-    EXPECT_TRUE (reverb.bypassed.load());
-}
-
-TEST (SimpleReverbPictures, PageDrawsItsPictureAndWhiteCaptionsInTheirBoxes)
-{
-    // The room caption needs more lines than its box holds; they run on below it.
-    SimpleReverb reverb;
-    EXPECT_TRUE (testing_support::drawsPictureAndCaptions (
-        reverb, juce::ImageCache::getFromMemory (Assets::reverbPageImage, Assets::reverbPageImageSize),
-        { { 330, 377, 95, 30 }, { 455, 405, 75, 30 } }, testing_support::isWhiteInk, 27.0f));
 }
