@@ -280,11 +280,13 @@ protected:
 
     void TearDown() override { delay.hideControls (editor); }
 
+    // A tap as the button reports it, then the message loop until the knob's asynchronous
+    // report of a changed value has reached the module.
     void tapAfter (double milliseconds)
     {
         now += milliseconds;
-        delay.tapButton.triggerClick();
-        testing_support::pumpMessageLoop (5);
+        delay.buttonClicked (&delay.tapButton);
+        ASSERT_TRUE (testing_support::pumpUntil ([this] { return delay.timeSlider.getValue() == (double) delay.delayMs.load(); }, 5000));
     }
 
     double now = 1000.0;
@@ -321,8 +323,8 @@ TEST_F (DelayPage, TapsSetTheMeanIntervalInWholeMilliseconds)
 
 TEST_F (DelayPage, TwoSecondsWithoutATapEndTheSequence)
 {
-    tapAfter (0.0);
-    EXPECT_TRUE (delay.tapButton.lit);
+    delay.tapButton.triggerClick(); // the page listens to the button
+    ASSERT_TRUE (testing_support::pumpUntil ([this] { return delay.tapButton.lit; }, 5000));
     EXPECT_TRUE (delay.isTimerRunning());
 
     now += 1999.0;

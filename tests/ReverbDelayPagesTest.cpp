@@ -173,8 +173,7 @@ TEST_P (ReverbDelayPages, FootSwitchFlipsBypassAndBothPicturesTogetherAndShowing
     for (bool expectedBypassed : { false, true, false })
     {
         footSwitch.triggerClick();
-        testing_support::pumpMessageLoop (20);
-        EXPECT_EQ (module->bypassed.load(), expectedBypassed);
+        EXPECT_TRUE (testing_support::pumpUntil ([&] { return module->bypassed.load() == expectedBypassed; }, 5000));
         EXPECT_EQ (footSwitch.state, ! expectedBypassed);
         EXPECT_EQ (lamp.state, ! expectedBypassed);
     }
@@ -192,8 +191,9 @@ TEST_P (ReverbDelayPages, FootSwitchFlipsBypassAndBothPicturesTogetherAndShowing
     EXPECT_FALSE (footSwitch.state);
     EXPECT_FALSE (lamp.state);
     footSwitch.triggerClick();
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! module->bypassed.load(); }, 5000));
     testing_support::pumpMessageLoop (20);
-    EXPECT_FALSE (module->bypassed.load());
+    EXPECT_FALSE (module->bypassed.load()) << "one click, one toggle";
 }
 
 TEST_P (ReverbDelayPages, CaptionsAreDrawnInWhiteInsideTheirBoxesOverThePagePicture)

@@ -112,7 +112,9 @@ TEST_F (ReverbPage, ShowingAfterAStateLoadMovesTheKnobsAndHandsTheValuesOver)
     reverb.wetLevel = 0.4f;
     reverb.bypassed = false;
     reverb.showControls (editor);
-    testing_support::pumpMessageLoop (20);
+    ASSERT_TRUE (testing_support::pumpUntil (
+        [this] { return reverb.reverbParams.roomSize == 0.25f && reverb.reverbParams.wetLevel == 0.4f; }, 5000))
+        << "both knobs report the loaded values back";
     processSilence (reverb);
 
     EXPECT_EQ (reverb.roomSlider.getValue(), 0.25);
