@@ -16,10 +16,15 @@ namespace
 constexpr int numChannels = 2;
 const std::string baselineName = "Baseline_GainOnly";
 
-void runProcessor (benchmark::State& state, int inputChannel)
+void runProcessor (benchmark::State& state, int inputChannel, bool everyModuleOn = false)
 {
     QuorvaneAudioProcessor processor;
     processor.inputChannel = inputChannel;
+    // Switches on the modules that start switched off (the reverb and the delay, among others).
+    if (everyModuleOn)
+        for (auto* module : processor.modules)
+            if (module != nullptr)
+                module->bypassed = false;
     processor.setRateAndBufferSizeDetails (guitar_blocks::sampleRate, guitar_blocks::blockSize);
     processor.prepareToPlay (guitar_blocks::sampleRate, guitar_blocks::blockSize);
     juce::MidiBuffer midi;
@@ -83,9 +88,13 @@ private:
 
 static void Processor_MonoSelected (benchmark::State& state) { runProcessor (state, 1); }
 static void Processor_AllChannels (benchmark::State& state) { runProcessor (state, -1); }
+static void Processor_EveryModuleOn_MonoSelected (benchmark::State& state) { runProcessor (state, 1, true); }
+static void Processor_EveryModuleOn_AllChannels (benchmark::State& state) { runProcessor (state, -1, true); }
 BENCHMARK (Baseline_GainOnly)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Processor_MonoSelected)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Processor_AllChannels)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Processor_EveryModuleOn_MonoSelected)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Processor_EveryModuleOn_AllChannels)->Unit (benchmark::kMicrosecond);
 
 // The one main of the benchmark program (other files only register benchmarks): JUCE's GUI
 // support lives for the whole run, since the processor and the modules own components.

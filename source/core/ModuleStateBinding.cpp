@@ -1,7 +1,9 @@
 #include "core/ModuleStateBinding.h"
 
+#include "modules/Delay.h"
 #include "modules/DrevanPowerAmp.h"
 #include "modules/Screamer.h"
+#include "modules/SimpleReverb.h"
 #include "modules/VelmoraHiGainPreAmp.h"
 #include "modules/simpleNoiseGate.h"
 
@@ -14,6 +16,8 @@ constexpr int noiseGateSlot = 0;
 constexpr int overdriveSlot = 2;
 constexpr int preAmpSlot = 3;
 constexpr int powerAmpSlot = 4;
+constexpr int reverbSlot = 5;
+constexpr int delaySlot = 6;
 
 template <typename ModuleClass>
 ModuleClass* moduleIn (const juce::OwnedArray<AudioModule>& modules, int slot)
@@ -29,7 +33,8 @@ void keepHeldWhereNotFinite (float& loaded, float held)
 
 // A loaded knob value: one that is not finite keeps what is held, a finite one is held to the
 // knob's range (a tone past it could put a corner beyond half the rate, a huge hold time has no
-// whole number of samples).
+// whole number of samples, a room size above about 1.07 or a feedback above 1 grows without end,
+// a delay time outside its range reads past the ring).
 void storeWithinKnobRange (std::atomic<float>& field, float loaded, double minimum, double maximum)
 {
     if (std::isfinite (loaded))
@@ -73,6 +78,21 @@ void capture (const juce::OwnedArray<AudioModule>& modules, StateBlock& state)
         saved.lowCutHz = powerAmp->lowCutHz.load();
         saved.highCutHz = powerAmp->highCutHz.load();
         saved.bypassed = powerAmp->bypassed.load();
+    }
+
+    if (auto* reverb = moduleIn<SimpleReverb> (modules, reverbSlot))
+    {
+        state.reverb.bypassed = reverb->bypassed.load();
+        state.reverb.roomSize = reverb->roomSize.load();
+        state.reverb.wetLevel = reverb->wetLevel.load();
+    }
+
+    if (auto* delay = moduleIn<Delay> (modules, delaySlot))
+    {
+        state.delay.bypassed = delay->bypassed.load();
+        state.delay.delayMs = delay->delayMs.load();
+        state.delay.feedback = delay->feedback.load();
+        state.delay.dryLevel = delay->dryLevel.load();
     }
 }
 
@@ -131,6 +151,22 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         powerAmp->highCutHz.store (loaded.highCutHz);
         powerAmp->bypassed.store (loaded.bypassed);
         powerAmp->takeLoadedSettings();
+    }
+
+    // The reverb's engine takes the loaded values at its next preparation or knob change.
+    if (auto* reverb = moduleIn<SimpleReverb> (modules, reverbSlot))
+    {
+        reverb->bypassed.store (state.reverb.bypassed);
+        storeWithinKnobRange (reverb->roomSize, state.reverb.roomSize, SimpleReverb::roomSizeMin, SimpleReverb::roomSizeMax);
+        storeWithinKnobRange (reverb->wetLevel, state.reverb.wetLevel, SimpleReverb::wetLevelMin, SimpleReverb::wetLevelMax);
+    }
+
+    if (auto* delay = moduleIn<Delay> (modules, delaySlot))
+    {
+        delay->bypassed.store (state.delay.bypassed);
+        storeWithinKnobRange (delay->delayMs, state.delay.delayMs, Delay::delayMsMin, Delay::delayMsMax);
+        storeWithinKnobRange (delay->feedback, state.delay.feedback, Delay::feedbackMin, Delay::feedbackMax);
+        storeWithinKnobRange (delay->dryLevel, state.delay.dryLevel, Delay::mixMin, Delay::mixMax);
     }
 }
 } // namespace ModuleStateBinding
