@@ -35,34 +35,6 @@ double doubleFromBits (std::uint64_t bits)
     return value;
 }
 
-// Runs the arguments four at a time and counts the results whose bits differ from libm's.
-template <typename Float, typename NextArgument>
-long long mismatchesOver (long long count, NextArgument&& nextArgument)
-{
-    long long mismatches = 0;
-
-    for (long long i = 0; i < count; i += 4)
-    {
-        Float x[4], y[4];
-
-        for (int lane = 0; lane < 4; ++lane)
-            x[lane] = nextArgument (i + lane);
-
-        if constexpr (sizeof (Float) == sizeof (double))
-            FourLaneExp::exp (x, y);
-        else
-            FourLaneExp::expf (x, y);
-
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            const Float expected = std::exp (x[lane]);
-            mismatches += std::memcmp (&expected, &y[lane], sizeof (Float)) != 0 ? 1 : 0;
-        }
-    }
-
-    return mismatches;
-}
-
 class FourLaneExpTest : public ::testing::Test
 {
 protected:
@@ -87,14 +59,14 @@ TEST_F (FourLaneExpTest, SingleGivesExpfsBitsForEveryFloatFromAHalfTo32)
     // The residual's arguments V * k lie in about 0..20.2 (V ends near 0 only for tiny inputs):
     // every float of the five binades from 0.5 to 32, both signs.
     const std::uint32_t first = 0x3f000000u, count = 0x42000000u - first;
-    EXPECT_EQ (mismatchesOver<float> (count, [&] (long long i) { return floatFromBits (first + (std::uint32_t) i); }), 0);
-    EXPECT_EQ (mismatchesOver<float> (count, [&] (long long i) { return -floatFromBits (first + (std::uint32_t) i); }), 0);
+    EXPECT_EQ (FourLaneExp::mismatchesWithLibm<float> (count, [&] (long long i) { return floatFromBits (first + (std::uint32_t) i); }), 0);
+    EXPECT_EQ (FourLaneExp::mismatchesWithLibm<float> (count, [&] (long long i) { return -floatFromBits (first + (std::uint32_t) i); }), 0);
 }
 
 TEST_F (FourLaneExpTest, SingleGivesExpfsBitsAcrossEveryBitPattern)
 {
     // Every 251st bit pattern: all exponents, tiny and huge values, infinities and NaNs.
-    EXPECT_EQ (mismatchesOver<float> (((long long) 1 << 32) / 251, [] (long long i) {
+    EXPECT_EQ (FourLaneExp::mismatchesWithLibm<float> (((long long) 1 << 32) / 251, [] (long long i) {
                    return floatFromBits ((std::uint32_t) (i * 251));
                }),
                0);
@@ -104,11 +76,11 @@ TEST_F (FourLaneExpTest, DoubleGivesExpsBitsOnADenseSweep)
 {
     // The derivative's arguments, densely, then random bit patterns of every exponent.
     constexpr long long steps = 1 << 22;
-    EXPECT_EQ (mismatchesOver<double> (steps, [] (long long i) { return -1.0 + 22.0 * (double) i / (double) steps; }), 0);
+    EXPECT_EQ (FourLaneExp::mismatchesWithLibm<double> (steps, [] (long long i) { return -1.0 + 22.0 * (double) i / (double) steps; }), 0);
 
     std::mt19937_64 random (3);
-    EXPECT_EQ (mismatchesOver<double> (1 << 22, [&] (long long) { return doubleFromBits (random()); }), 0);
+    EXPECT_EQ (FourLaneExp::mismatchesWithLibm<double> (1 << 22, [&] (long long) { return doubleFromBits (random()); }), 0);
 
     std::uniform_real_distribution<double> nearTheRange (-800.0, 800.0);
-    EXPECT_EQ (mismatchesOver<double> (1 << 20, [&] (long long) { return nearTheRange (random); }), 0);
+    EXPECT_EQ (FourLaneExp::mismatchesWithLibm<double> (1 << 20, [&] (long long) { return nearTheRange (random); }), 0);
 }

@@ -2,8 +2,6 @@
 
 #include "modules/FourLaneExpKernels.h"
 
-#include <cmath>
-#include <cstring>
 #include <limits>
 
 #if TARNWICK_FOUR_LANE_EXP
@@ -48,36 +46,6 @@ bool cpuHasTheInstructions() noexcept
     return false;
 #endif
 }
-
-template <typename Float>
-bool sameBits (Float a, Float b) noexcept
-{
-    return std::memcmp (&a, &b, sizeof (Float)) == 0;
-}
-
-// Four arguments at a time through the vector function, each compared with libm's own value.
-template <typename Float, typename Arguments>
-bool agreesOn (Arguments&& nextArgument, int count) noexcept
-{
-    for (int i = 0; i < count; i += 4)
-    {
-        Float x[4], y[4];
-
-        for (int lane = 0; lane < 4; ++lane)
-            x[lane] = nextArgument (i + lane);
-
-        if constexpr (sizeof (Float) == sizeof (double))
-            FourLaneExp::exp (x, y);
-        else
-            FourLaneExp::expf (x, y);
-
-        for (int lane = 0; lane < 4; ++lane)
-            if (! sameBits (y[lane], (Float) std::exp (x[lane])))
-                return false;
-    }
-
-    return true;
-}
 } // namespace
 
 bool FourLaneExp::agreesWithLibm() noexcept
@@ -94,12 +62,12 @@ bool FourLaneExp::agreesWithLibm() noexcept
 
     // Every table entry and both polynomials over the clipper's arguments (about 0..20.2) and
     // far beyond; then the edges of the main range and the values that bypass it.
-    return agreesOn<float> ([] (int i) { return -30.0f + (float) i * 0.00371f; }, 32768)
-        && agreesOn<float> ([] (int i) { return -103.0f + (float) i * 0.0537f; }, 4096)
-        && agreesOn<float> ([&] (int i) { return oddFloats[i % 12]; }, 12)
-        && agreesOn<double> ([] (int i) { return -30.0 + (double) i * 0.000931; }, 65536)
-        && agreesOn<double> ([] (int i) { return -745.0 + (double) i * 0.7213; }, 2048)
-        && agreesOn<double> ([&] (int i) { return oddDoubles[i % 16]; }, 16);
+    return mismatchesWithLibm<float> (32768, [] (long long i) { return -30.0f + (float) i * 0.00371f; }) == 0
+        && mismatchesWithLibm<float> (4096, [] (long long i) { return -103.0f + (float) i * 0.0537f; }) == 0
+        && mismatchesWithLibm<float> (12, [&] (long long i) { return oddFloats[i]; }) == 0
+        && mismatchesWithLibm<double> (65536, [] (long long i) { return -30.0 + (double) i * 0.000931; }) == 0
+        && mismatchesWithLibm<double> (2048, [] (long long i) { return -745.0 + (double) i * 0.7213; }) == 0
+        && mismatchesWithLibm<double> (16, [&] (long long i) { return oddDoubles[i]; }) == 0;
 }
 
 bool FourLaneExp::available() noexcept

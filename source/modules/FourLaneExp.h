@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <cstring>
+
 // exp and expf of four arguments at once, giving exactly the C library's values.
 //
 // The clipper's Newton steps spend most of their time in libm's exponentials. On x86-64 CPUs
@@ -24,4 +27,33 @@ public:
     // The start-up check, run again on demand (for tests): the CPU has the instructions, and the
     // vector functions match libm on every argument checked.
     static bool agreesWithLibm() noexcept;
+
+    // How many of nextArgument (0) .. nextArgument (count - 1), taken four at a time, get a result
+    // that differs in any bit from libm's std::exp of the same type (Float: float or double).
+    template <typename Float, typename NextArgument>
+    static long long mismatchesWithLibm (long long count, NextArgument&& nextArgument) noexcept
+    {
+        long long mismatches = 0;
+
+        for (long long first = 0; first < count; first += 4)
+        {
+            Float x[4], y[4];
+
+            for (int lane = 0; lane < 4; ++lane)
+                x[lane] = nextArgument (first + lane < count ? first + lane : count - 1);
+
+            if constexpr (sizeof (Float) == sizeof (double))
+                exp (x, y);
+            else
+                expf (x, y);
+
+            for (int lane = 0; lane < 4 && first + lane < count; ++lane)
+            {
+                const Float expected = std::exp (x[lane]);
+                mismatches += std::memcmp (&expected, &y[lane], sizeof (Float)) != 0 ? 1 : 0;
+            }
+        }
+
+        return mismatches;
+    }
 };
