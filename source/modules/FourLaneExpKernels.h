@@ -22,6 +22,8 @@
 
 namespace FourLaneExpKernels
 {
+// The constants are the values that machine code loads (the polynomials are its own fits); the
+// tables come from tools/exptables/make_exp_tables.py.
 // exp: x = k ln2/128 + r; exp(x) = 2^(k/128) exp(r), exp(r) by a polynomial of degree 5.
 namespace doubleConstants
 {
