@@ -1,6 +1,7 @@
 #pragma once
 
-// What every benchmark of the chain plays: consecutive 512-sample blocks of a 44.1 kHz
+// What every benchmark of the chain plays: consecutive blocks (512 samples unless a benchmark
+// asks for fewer) of a 44.1 kHz
 // guitar-like signal, wrapping round, with the counters that turn a run into x real time.
 #include "common/GuitarTestSignal.h"
 
@@ -31,23 +32,24 @@ inline void reportRealTime (benchmark::State& state, juce::int64 frames, int ite
 // Copies the next block of the first `channels` (1 or 2) channels in and hands it to process,
 // once per benchmark iteration; returns the number of sample frames that went through.
 template <typename Process>
-juce::int64 run (benchmark::State& state, int channels, Process&& process)
+juce::int64 run (benchmark::State& state, int channels, Process&& process, int samplesPerBlock = blockSize)
 {
     channels = juce::jlimit (1, 2, channels);
+    samplesPerBlock = juce::jlimit (1, blockSize, samplesPerBlock);
     const auto& source = signal();
-    juce::AudioBuffer<float> block (channels, blockSize);
+    juce::AudioBuffer<float> block (channels, samplesPerBlock);
     int position = 0;
     juce::int64 frames = 0;
 
     for (auto _ : state)
     {
         for (int ch = 0; ch < channels; ++ch)
-            block.copyFrom (ch, 0, source, ch, position, blockSize);
+            block.copyFrom (ch, 0, source, ch, position, samplesPerBlock);
         process (block);
         benchmark::DoNotOptimize (block.getWritePointer (0));
         benchmark::ClobberMemory();
-        position = (position + blockSize) % (source.getNumSamples() - blockSize);
-        frames += blockSize;
+        position = (position + samplesPerBlock) % (source.getNumSamples() - samplesPerBlock);
+        frames += samplesPerBlock;
     }
 
     return frames;

@@ -181,6 +181,8 @@ BENCHMARK (Solver_OneAtATime)->Arg (1)->Arg (2)->ArgName ("stage");
 BENCHMARK_TEMPLATE (Solver_Interleaved, 2)->Arg (1)->Arg (2)->ArgName ("stage");
 BENCHMARK_TEMPLATE (Solver_Interleaved, 4)->Arg (1)->Arg (2)->ArgName ("stage");
 BENCHMARK_TEMPLATE (Solver_Interleaved, 8)->Arg (1)->Arg (2)->ArgName ("stage");
+BENCHMARK_TEMPLATE (Solver_Interleaved, 12)->Arg (1)->Arg (2)->ArgName ("stage");
+BENCHMARK_TEMPLATE (Solver_Interleaved, 16)->Arg (1)->Arg (2)->ArgName ("stage");
 
 BENCHMARK (PreAmp_Baseline_CopyGain)->Arg (1)->Arg (2)->ArgName ("channels")->Unit (benchmark::kMicrosecond);
 BENCHMARK (PreAmp_Process)

@@ -1,5 +1,6 @@
-// The whole processor on a 44.1 kHz guitar-like signal in 512-sample blocks, next to a baseline
-// that does the least any processor must: copy the same blocks in and apply one gain.
+// The whole processor on a 44.1 kHz guitar-like signal in blocks of 64, 256 and 512 samples,
+// next to a baseline that does the least any processor must: copy the same blocks in and apply
+// one gain.
 // Each run reports "x_real_time" (seconds of audio per second of CPU time); at the end every run
 // that counts samples is also given as ns per sample and as a multiple of the baseline's cost
 // measured in the same run, so figures from machines of different speed can be compared.
@@ -14,10 +15,12 @@
 namespace
 {
 constexpr int numChannels = 2;
-const std::string baselineName = "Baseline_GainOnly";
+const std::string baselineName = "Baseline_GainOnly/block:512";
 
+// The benchmark's argument is the block size the processor is prepared for and fed.
 void runProcessor (benchmark::State& state, int inputChannel, bool everyModuleOn = false)
 {
+    const auto samplesPerBlock = (int) state.range (0);
     QuorvaneAudioProcessor processor;
     processor.inputChannel = inputChannel;
     // Switches on the modules that start switched off (the reverb and the delay, among others).
@@ -25,22 +28,21 @@ void runProcessor (benchmark::State& state, int inputChannel, bool everyModuleOn
         for (auto* module : processor.modules)
             if (module != nullptr)
                 module->bypassed = false;
-    processor.setRateAndBufferSizeDetails (guitar_blocks::sampleRate, guitar_blocks::blockSize);
-    processor.prepareToPlay (guitar_blocks::sampleRate, guitar_blocks::blockSize);
+    processor.setRateAndBufferSizeDetails (guitar_blocks::sampleRate, samplesPerBlock);
+    processor.prepareToPlay (guitar_blocks::sampleRate, samplesPerBlock);
     juce::MidiBuffer midi;
 
-    const auto frames = guitar_blocks::run (state, numChannels, [&] (juce::AudioBuffer<float>& block) {
-        processor.processBlock (block, midi);
-    });
+    const auto frames = guitar_blocks::run (
+        state, numChannels, [&] (juce::AudioBuffer<float>& block) { processor.processBlock (block, midi); },
+        samplesPerBlock);
     guitar_blocks::reportRealTime (state, frames, 1);
 }
 
 // The same blocks and the same copies, with one gain where the chain would be.
 void Baseline_GainOnly (benchmark::State& state)
 {
-    const auto frames = guitar_blocks::run (state, numChannels, [] (juce::AudioBuffer<float>& block) {
-        block.applyGain (0.5f);
-    });
+    const auto frames = guitar_blocks::run (
+        state, numChannels, [] (juce::AudioBuffer<float>& block) { block.applyGain (0.5f); }, (int) state.range (0));
     guitar_blocks::reportRealTime (state, frames, 1);
 }
 
@@ -90,11 +92,11 @@ static void Processor_MonoSelected (benchmark::State& state) { runProcessor (sta
 static void Processor_AllChannels (benchmark::State& state) { runProcessor (state, -1); }
 static void Processor_EveryModuleOn_MonoSelected (benchmark::State& state) { runProcessor (state, 1, true); }
 static void Processor_EveryModuleOn_AllChannels (benchmark::State& state) { runProcessor (state, -1, true); }
-BENCHMARK (Baseline_GainOnly)->Unit (benchmark::kMicrosecond);
-BENCHMARK (Processor_MonoSelected)->Unit (benchmark::kMicrosecond);
-BENCHMARK (Processor_AllChannels)->Unit (benchmark::kMicrosecond);
-BENCHMARK (Processor_EveryModuleOn_MonoSelected)->Unit (benchmark::kMicrosecond);
-BENCHMARK (Processor_EveryModuleOn_AllChannels)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Baseline_GainOnly)->ArgName ("block")->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Processor_MonoSelected)->ArgName ("block")->Arg (64)->Arg (256)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Processor_AllChannels)->ArgName ("block")->Arg (64)->Arg (256)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Processor_EveryModuleOn_MonoSelected)->ArgName ("block")->Arg (64)->Arg (256)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Processor_EveryModuleOn_AllChannels)->ArgName ("block")->Arg (64)->Arg (256)->Arg (512)->Unit (benchmark::kMicrosecond);
 
 // The one main of the benchmark program (other files only register benchmarks): JUCE's GUI
 // support lives for the whole run, since the processor and the modules own components.

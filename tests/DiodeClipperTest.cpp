@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -162,6 +163,50 @@ TEST (DiodeClipper, MatchesTheIterationAsDefinedBitForBit)
     }
 
     EXPECT_EQ (mismatches, 0);
+}
+
+// Every lane count gives solve()'s bits: two and three lanes interleave, multiples of four run as
+// vectors where the CPU allows, in one to four groups of four.
+template <int lanes>
+int lanesDifferingFromSolve (const std::vector<double>& inputs)
+{
+    constexpr auto n = (size_t) lanes;
+    const DiodeClipper& clipper = DiodeClipper::standard();
+    int mismatches = 0;
+
+    for (size_t i = 0; i + n <= inputs.size(); i += n)
+    {
+        double fromLanes[n];
+        clipper.solveLanes<lanes> (&inputs[i], fromLanes);
+
+        for (size_t lane = 0; lane < n; ++lane)
+        {
+            const double expected = clipper.solve (inputs[i + lane]);
+            mismatches += std::memcmp (&expected, &fromLanes[lane], sizeof (double)) != 0 ? 1 : 0;
+        }
+    }
+
+    return mismatches;
+}
+
+TEST (DiodeClipper, EveryLaneCountGivesTheSameBits)
+{
+    // Inputs that stop after different numbers of steps share a call, and saturated, zero and
+    // non-finite ones sit among them.
+    auto inputs = sweepOfInputs();
+    std::mt19937 random (11);
+    std::shuffle (inputs.begin(), inputs.end(), random);
+    const double specials[] = { 0.0, -0.0, 1264.0, -3000.0, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(), 1e-300, -5e-324 };
+    for (size_t i = 0; i < std::size (specials); ++i)
+        inputs[i * 37 + 5] = specials[i];
+
+    EXPECT_EQ (lanesDifferingFromSolve<2> (inputs), 0);
+    EXPECT_EQ (lanesDifferingFromSolve<3> (inputs), 0);
+    EXPECT_EQ (lanesDifferingFromSolve<4> (inputs), 0);
+    EXPECT_EQ (lanesDifferingFromSolve<8> (inputs), 0);
+    EXPECT_EQ (lanesDifferingFromSolve<12> (inputs), 0);
+    EXPECT_EQ (lanesDifferingFromSolve<16> (inputs), 0);
 }
 
 TEST (DiodeClipper, IsOddAndNeverLeavesMinusOneToOne)

@@ -46,9 +46,17 @@ public:
 
     // Solves `lanes` independent inputs side by side. One input's Newton steps form a long serial
     // chain of libm calls; interleaving several chains lets the core overlap them. Each lane does
-    // exactly the arithmetic of solve(), so results are identical.
+    // exactly the arithmetic of solve(), so results are identical. 4, 8, 12 or 16 lanes run as
+    // vectors where the CPU allows (FourLaneExp), with the very same arithmetic; with more lanes
+    // more work overlaps (the preamplifier solves 16 samples at once).
     template <int lanes>
-    void solveLanes (const double* x, double* result) const noexcept;
+    void solveLanes (const double* x, double* result) const noexcept
+    {
+        if constexpr (lanes % 4 == 0 && lanes <= 4 * maxGroupsOfFour)
+            solveGroupsOfFour (x, result, lanes / 4);
+        else
+            solveLanesInterleaved<lanes> (x, result);
+    }
 
     // The last input solved and its result. A closed noise gate feeds the clipper long runs of
     // exact zeros (and its second stage a constant); the solver is a pure function, so a repeat
@@ -89,6 +97,13 @@ public:
     static ExpFunction fastestExactExp() noexcept;
 
 private:
+    template <int lanes>
+    void solveLanesInterleaved (const double* x, double* result) const noexcept;
+
+    // 4 * groups lanes, as vectors where the CPU allows, else interleaved (DiodeClipper.cpp).
+    static constexpr int maxGroupsOfFour = 4;
+    void solveGroupsOfFour (const double* x, double* result, int groups) const noexcept;
+
     // The iteration stops once roundf (|f| * precision) <= 1. For the single-precision value q
     // that is q < 1.5 (halves round away from zero); a NaN residual fails the test and stops too.
     bool residualTooLarge (double f) const noexcept { return (float) (std::fabs (f) * precision) >= 1.5f; }
@@ -142,10 +157,11 @@ private:
     double precision;
     double residualAtOneWithoutB; // c * E(k) + m: the residual at V = 1 plus b
     double derivativeAtOne;       // d * exp(k) + m
+    bool fourLanesAsVectors;      // FourLaneExp::available(), decided at start-up
 };
 
 template <int lanes>
-void DiodeClipper::solveLanes (const double* x, double* result) const noexcept
+void DiodeClipper::solveLanesInterleaved (const double* x, double* result) const noexcept
 {
     static_assert (lanes > 0);
 

@@ -5,8 +5,10 @@
 
 namespace
 {
-// Samples whose clipper chains run interleaved (see DiodeClipper::solveLanes).
-constexpr int clipperLanes = 4;
+// Samples whose clipper chains run side by side (see DiodeClipper::solveLanes): many at once
+// while the block lasts, then four, then one at a time.
+constexpr int clipperLanes = 16;
+constexpr int clipperLanesForTheRest = 4;
 
 // The filter histories are always kept for at least this many channels, so a re-prepare for a
 // routing switch (one channel to all of a stereo block) finds room and allocates nothing.
@@ -161,20 +163,27 @@ void Screamer::clipChannel (float* samples, int numSamples, float driveValue) no
     int i = 0;
 
     for (; i + clipperLanes <= numSamples; i += clipperLanes)
-    {
-        double x[clipperLanes], y[clipperLanes];
+        clipLanes<clipperLanes> (samples + i, factor);
 
-        for (int lane = 0; lane < clipperLanes; ++lane)
-            x[lane] = (double) (factor * samples[i + lane]);
-
-        clipper.solveLanes<clipperLanes> (x, y, lastSolved);
-
-        for (int lane = 0; lane < clipperLanes; ++lane)
-            samples[i + lane] = (float) y[lane];
-    }
+    for (; i + clipperLanesForTheRest <= numSamples; i += clipperLanesForTheRest)
+        clipLanes<clipperLanesForTheRest> (samples + i, factor);
 
     for (; i < numSamples; ++i)
         samples[i] = (float) clipper.solve ((double) (factor * samples[i]));
+}
+
+template <int lanes>
+void Screamer::clipLanes (float* samples, float factor) noexcept
+{
+    double x[lanes], y[lanes];
+
+    for (int lane = 0; lane < lanes; ++lane)
+        x[lane] = (double) (factor * samples[lane]);
+
+    clipper.solveLanes<lanes> (x, y, lastSolved);
+
+    for (int lane = 0; lane < lanes; ++lane)
+        samples[lane] = (float) y[lane];
 }
 
 void Screamer::reset() {}

@@ -43,6 +43,9 @@ public:
 
     // The clipping on one channel, in place, at the drive given.
     void clipChannel (float* samples, int numSamples, float driveValue) noexcept;
+    // One run of that many samples through the clipper side by side.
+    template <int lanes>
+    void clipLanes (float* samples, float factor) noexcept;
 
     // Declared before the controls that use it, so it outlives them.
     AudioModule::defaultLookAndFeel lookAndFeel;

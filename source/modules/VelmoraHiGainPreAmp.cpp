@@ -11,8 +11,15 @@ constexpr float captionHeight = 23.0f;
 constexpr int captionMaxLines = 5;
 constexpr int controlsZOrder = 100;
 
-// Samples whose clipper chains run interleaved (see DiodeClipper::solveLanes).
-constexpr int clipperLanes = 4;
+// Samples whose clipper chains run side by side (see DiodeClipper::solveLanes): many at once
+// keep the core busy; what is left of a block goes four at a time, then one by one.
+constexpr int clipperLanes = 16;
+constexpr int clipperLanesForTheRest = 4;
+
+// Both stages form their drive in single precision (the factor first), widen it for the solver
+// and round the solver's answer back to single precision.
+double firstDrive (float g, float x) noexcept { return (double) (g * 63.0f * x); }
+double secondDrive (float g, float y) noexcept { return (double) ((g - 5.0f) * 63.0f * y); }
 
 juce::String fromUtf8 (const char* text) { return juce::String::fromUTF8 (text); }
 } // namespace
@@ -163,51 +170,13 @@ void VelmoraHiGainPreAmp::processChannels (juce::AudioBuffer<float>& buffer, int
 
 void VelmoraHiGainPreAmp::clipChannel (float* samples, int numSamples) noexcept
 {
-    // Both stages form their drive in single precision (the factor first), widen it for the
-    // solver and round the solver's answer back to single precision.
-    const auto firstDrive = [] (float g, float x) { return (double) (g * 63.0f * x); };
-    const auto secondDrive = [] (float g, float y) { return (double) ((g - 5.0f) * 63.0f * y); };
-
     int i = 0;
 
     for (; i + clipperLanes <= numSamples; i += clipperLanes)
-    {
-        float g[clipperLanes];
-        bool second[clipperLanes];
-        bool everyLaneHasSecond = true;
-        double x[clipperLanes], y[clipperLanes];
+        clipLanes<clipperLanes> (samples + i);
 
-        for (int lane = 0; lane < clipperLanes; ++lane)
-        {
-            g[lane] = gain.load (std::memory_order_relaxed);
-            second[lane] = secondStage.load (std::memory_order_relaxed);
-            everyLaneHasSecond = everyLaneHasSecond && second[lane];
-            x[lane] = firstDrive (g[lane], samples[i + lane]);
-        }
-
-        clipper.solveLanes<clipperLanes> (x, y, lastFirstStage);
-
-        for (int lane = 0; lane < clipperLanes; ++lane)
-        {
-            samples[i + lane] = (float) y[lane];
-            x[lane] = secondDrive (g[lane], samples[i + lane]);
-        }
-
-        if (everyLaneHasSecond)
-        {
-            clipper.solveLanes<clipperLanes> (x, y, lastSecondStage);
-
-            for (int lane = 0; lane < clipperLanes; ++lane)
-                samples[i + lane] = (float) y[lane];
-        }
-        else
-        {
-            // The switch flipped within these few samples: only some lanes take the second stage.
-            for (int lane = 0; lane < clipperLanes; ++lane)
-                if (second[lane])
-                    samples[i + lane] = (float) clipper.solve (x[lane]);
-        }
-    }
+    for (; i + clipperLanesForTheRest <= numSamples; i += clipperLanesForTheRest)
+        clipLanes<clipperLanesForTheRest> (samples + i);
 
     for (; i < numSamples; ++i)
     {
@@ -218,6 +187,47 @@ void VelmoraHiGainPreAmp::clipChannel (float* samples, int numSamples) noexcept
             y = (float) clipper.solve (secondDrive (g, y));
 
         samples[i] = y;
+    }
+}
+
+template <int lanes>
+void VelmoraHiGainPreAmp::clipLanes (float* samples) noexcept
+{
+    constexpr auto n = (size_t) lanes;
+    float g[n];
+    bool second[n];
+    bool everyLaneHasSecond = true;
+    double x[n], y[n];
+
+    for (int lane = 0; lane < lanes; ++lane)
+    {
+        g[lane] = gain.load (std::memory_order_relaxed);
+        second[lane] = secondStage.load (std::memory_order_relaxed);
+        everyLaneHasSecond = everyLaneHasSecond && second[lane];
+        x[lane] = firstDrive (g[lane], samples[lane]);
+    }
+
+    clipper.solveLanes<lanes> (x, y, lastFirstStage);
+
+    for (int lane = 0; lane < lanes; ++lane)
+    {
+        samples[lane] = (float) y[lane];
+        x[lane] = secondDrive (g[lane], samples[lane]);
+    }
+
+    if (everyLaneHasSecond)
+    {
+        clipper.solveLanes<lanes> (x, y, lastSecondStage);
+
+        for (int lane = 0; lane < lanes; ++lane)
+            samples[lane] = (float) y[lane];
+    }
+    else
+    {
+        // The switch flipped within these few samples: only some lanes take the second stage.
+        for (int lane = 0; lane < lanes; ++lane)
+            if (second[lane])
+                samples[lane] = (float) clipper.solve (x[lane]);
     }
 }
 

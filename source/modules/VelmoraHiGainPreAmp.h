@@ -59,6 +59,10 @@ public:
     // The clipping section on one channel, in place: one or two clipper stages per sample.
     void clipChannel (float* samples, int numSamples) noexcept;
 
+    // The same on `lanes` consecutive samples, solved side by side.
+    template <int lanes>
+    void clipLanes (float* samples) noexcept;
+
     // Knob and switch fields: written on the message thread (listeners, state load), read by the
     // audio thread at every block or sample; each is one atomic value, relaxed ordering suffices.
     std::atomic<float> gain { 0.5f };
