@@ -58,8 +58,10 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // Lives until the process ends: the processor's buttons and pages need JUCE's GUI support.
-    static juce::ScopedJuceInitialiser_GUI juceGui;
+    // The processor's buttons and pages need JUCE's GUI support. Never shut down: at exit it
+    // would outlive JUCE's own statics, which it uses while shutting down.
+    static auto* juceGui = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juceGui);
     return 0;
 }
 

@@ -100,7 +100,7 @@ jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "the JACK server did not s
 home="$work/home"
 settings="$home/.config/$app_name.settings"
 mkdir -p "$home/.config"
-state=$(python3 - "$(dirname "$0")/../support" <<'PY'
+state=$(PYTHONDONTWRITEBYTECODE=1 python3 - "$(dirname "$0")/../support" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1])
 from state_block import block, to_juce_base64

@@ -37,8 +37,10 @@ namespace
 // Called by the sanitizer's allocator for every block it hands out: malloc, calloc, realloc,
 // aligned allocation and every form of operator new.
 void countSanitizerAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+void ignoreSanitizerFree (const volatile void*) {} // the sanitizer takes no hook pair without one
 
-[[maybe_unused]] const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation, nullptr) != 0;
+[[maybe_unused]] const bool hooksInstalled =
+    __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation, ignoreSanitizerFree) != 0;
 } // namespace
 
 #else
