@@ -94,6 +94,9 @@ jackd --no-realtime -t 5000 -d dummy -r 44100 -p 512 -C 2 -P 2 >"$work/jackd.log
 jack_pid=$!
 jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "the JACK server did not start"
 
+# The program's ports appear before its client is active; the probe must wait for it.
+"$probe" --check-late-client || fail "jackprobe does not wait for a client that activates late"
+
 # The standalone keeps its settings in ~/.config/<product name>.settings, the processor's state
 # under filterState in JUCE's base64 form. The state differs from a new processor's in the gains,
 # the page and the cabinet, and keeps the routing jackprobe checks.
