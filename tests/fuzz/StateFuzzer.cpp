@@ -2,7 +2,8 @@
 // holds, loading it, preparing the device and playing a few blocks gives finite output, and the
 // state saved after that load reads back into a new processor and saves as the very same bytes.
 //
-// Input: one byte choosing the device (sample rate and block size), then the state block.
+// Input: one byte choosing the device (sample rate and block size, low three bits) and whether the
+// guitar sends one sample that is not a number (bit 3), then the state block.
 #include "core/QuorvaneAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace
 {
@@ -23,7 +25,7 @@ struct Device
 // Common rates, the low ones where cut-filter corners meet half the rate, and odd block sizes.
 constexpr Device devices[] = { { 44100.0, 512 }, { 48000.0, 256 }, { 8000.0, 64 }, { 16000.0, 128 },
                                { 22050.0, 441 }, { 96000.0, 1024 }, { 44100.0, 1 }, { 192000.0, 33 } };
-constexpr int numDevices = (int) (sizeof (devices) / sizeof (devices[0]));
+constexpr int numDevices = (int) (sizeof (devices) / sizeof (devices[0])); // a power of two
 
 [[noreturn]] void fault (const char* what, const juce::MemoryBlock* first = nullptr, const juce::MemoryBlock* second = nullptr)
 {
@@ -33,6 +35,8 @@ constexpr int numDevices = (int) (sizeof (devices) / sizeof (devices[0]));
                       second->toBase64Encoding().toRawUTF8());
     std::abort();
 }
+
+constexpr std::uint8_t sendsNaN = 8;
 
 // A plucked low string: loud enough to drive every stage, the same on every run.
 void fillWithGuitar (juce::AudioBuffer<float>& buffer, double sampleRate, int64_t& position)
@@ -71,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return 0;
 
     const auto device = devices[data[0] % numDevices];
+    const bool withNaN = (data[0] & sendsNaN) != 0;
     const auto* block = data + 1;
     const auto blockSize = (int) std::min<std::size_t> (size - 1, 1 << 20);
 
@@ -87,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         for (int b = 0; b < blocks; ++b)
         {
             fillWithGuitar (buffer, device.sampleRate, position);
+            if (withNaN && b == 0)
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    buffer.setSample (ch, 0, std::numeric_limits<float>::quiet_NaN());
             processor.processBlock (buffer, midi);
             if (! allFinite (buffer))
                 fault ("the output holds a sample that is not finite");

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the state fuzzer's seed and regression corpus into corpus/.
 
-Each file is one byte choosing the fuzzer's device (see StateFuzzer.cpp) followed by a state
+Each file is one byte choosing the fuzzer's device and whether one input sample is NaN (see
+StateFuzzer.cpp), followed by a state
 block laid out as the processor writes it: packed little-endian int32, float32 and one-byte flags.
 Run it again after changing a case; the files are committed.
 """
@@ -15,6 +16,7 @@ from state_block import block  # noqa: E402
 
 DEVICES = {"44k/512": 0, "48k/256": 1, "8k/64": 2, "16k/128": 3, "22k/441": 4, "96k/1024": 5,
            "44k/1": 6, "192k/33": 7}
+NAN_INPUT = 8
 
 
 NAN = float("nan")
@@ -53,6 +55,10 @@ CASES = {
     "filter-corners-reversed": ("44k/512", block(filtersOn=1, lowCut=20000.0, highCut=5.0)),
     "filter-corners-zero": ("16k/128", block(filtersOn=1, lowCut=0.0, highCut=0.0, preLpf=0.0, preHpf=0.0)),
     "delay-extremes": ("44k/512", block(delayBypassed=0, delayMs=1e9, feedback=50.0, dry=-4.0)),
+    # one input sample that is not a number, with the preamplifier on and off
+    "nan-input": ("44k/512+nan", block()),
+    "nan-input-preamp-off": ("44k/512+nan", block(preBypassed=1)),
+    "nan-input-all-channels-preamp-off": ("48k/256+nan", block(preBypassed=1, inputChannel=-1)),
     # damaged or unusual blocks
     "empty-path": ("44k/512", block(cab=-1, path="")),
     "path-with-zero-byte": ("44k/512", block(cab=-1, path="/tmp/a\0b.wav")),
@@ -76,7 +82,8 @@ def main():
         os.remove(os.path.join(corpus, name))
     for name, (device, data) in CASES.items():
         with open(os.path.join(corpus, name), "wb") as f:
-            f.write(bytes([DEVICES[device]]) + data)
+            rate_and_block, _, nan = device.partition("+")
+            f.write(bytes([DEVICES[rate_and_block] | (NAN_INPUT if nan else 0)]) + data)
 
 
 if __name__ == "__main__":
