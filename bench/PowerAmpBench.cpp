@@ -61,6 +61,42 @@ void PowerAmp_BaselineBareConvolution (benchmark::State& state)
     });
 }
 
+// JUCE's convolution with a long user response (decaying noise), stereo, at 44.1 kHz in blocks
+// of the given size: what a response of that many taps costs, to be read against the longest
+// embedded cabinet in the same run. Arguments: response length in taps, block size.
+void PowerAmp_LongResponse (benchmark::State& state)
+{
+    const auto length = (int) state.range (0);
+    const auto blockLength = (int) state.range (1);
+    juce::AudioBuffer<float> response (2, length);
+    juce::Random random (1);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            response.setSample (ch, i, (random.nextFloat() - 0.5f) * std::exp (-4.0f * (float) i / (float) length));
+
+    juce::dsp::Convolution convolution;
+    convolution.loadImpulseResponse (std::move (response), sampleRate, juce::dsp::Convolution::Stereo::yes,
+                                     juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::yes);
+    convolution.prepare ({ sampleRate, (juce::uint32) blockLength, 2 });
+    state.SetLabel ("response " + std::to_string (convolution.getCurrentIRSize()) + " taps");
+
+    const auto& source = guitar_blocks::signal();
+    juce::AudioBuffer<float> block (2, blockLength);
+    int position = 0;
+    juce::int64 frames = 0;
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, source, ch, position, blockLength);
+        juce::dsp::AudioBlock<float> audio (block);
+        convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
+        benchmark::DoNotOptimize (block.getWritePointer (0));
+        position = (position + blockLength) % (source.getNumSamples() - blockLength);
+        frames += blockLength;
+    }
+    guitar_blocks::reportRealTime (state, frames, 1);
+}
+
 void PowerAmp_BaselineGain (benchmark::State& state)
 {
     runBlocks (state, (int) state.range (0), [] (juce::AudioBuffer<float>& block) { block.applyGain (0.5f); });
@@ -82,4 +118,8 @@ BENCHMARK (PowerAmp)
     ->Args ({ 0, 1, 0 })
     ->Args ({ 0, 2, 0 })
     ->Args ({ 1024, 2, 1 })
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (PowerAmp_LongResponse)
+    ->ArgNames ({ "taps", "block" })
+    ->ArgsProduct ({ { 40637, 65536, 131072, 1048576 }, { 64, 512 } })
     ->Unit (benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "controls/EmbeddedAssets.h"
 #include "core/QuorvaneAudioProcessor.h"
+#include "core/StateBlock.h"
 #include "modules/DrevanPowerAmp.h"
 #include "support/AllocationCounter.h"
 #include "support/ImpulseFiles.h"
@@ -8,8 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <cmath>
+#include <condition_variable>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using testing_support::readNormalisedResponse;
 
@@ -141,6 +147,56 @@ void applyStateVariable (juce::AudioBuffer<float>& buffer, double rate, float fr
                         *state = 0.0f;
         }
     }
+}
+
+// While it lives, opens the writing end of a FIFO every few seconds if a reader waits on it,
+// so a test that would freeze in open() goes on and fails instead of hanging.
+class FifoValve
+{
+public:
+    explicit FifoValve (const juce::File& fifo)
+        : path (fifo.getFullPathName().toStdString()),
+          thread ([this] {
+              std::unique_lock<std::mutex> lock (mutex);
+              while (! wake.wait_for (lock, std::chrono::seconds (3), [this] { return stopping; }))
+              {
+                  // Succeeds only while a reader is waiting for a writer.
+                  const int fd = ::open (path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0)
+                  {
+                      rescued = true;
+                      ::close (fd);
+                  }
+              }
+          })
+    {
+    }
+
+    ~FifoValve()
+    {
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    bool hadToRescue() const { return rescued.load(); }
+
+private:
+    std::string path;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::atomic<bool> rescued { false };
+    std::thread thread;
+};
+
+juce::File makeFifo (const juce::File& file)
+{
+    ::mkfifo (file.getFullPathName().toRawUTF8(), 0600);
+    return file;
 }
 
 juce::AudioBuffer<float> asChannels (const juce::AudioBuffer<float>& response, int numChannels, int numSamples)
@@ -302,11 +358,31 @@ protected:
             testing_support::writeWav (bad, juce::AudioBuffer<float> (2, 0));
         else if (kind == "empty")
             bad.replaceWithText ({});
+        else if (kind == "pipe")
+            valve = std::make_unique<FifoValve> (makeFifo (bad));
+        else if (kind.startsWith ("rate "))
+        {
+            // A whole, well-formed file whose header claims an absurd rate.
+            const std::map<juce::String, juce::uint32> rates { { "rate 1 Hz", 1 }, { "rate 7999 Hz", 7999 },
+                                                               { "rate 768001 Hz", 768001 }, { "rate 2 GHz", 2000000000 } };
+            bad.replaceWithData (bytes.getData(), bytes.getSize());
+            testing_support::rewriteWavHeader (bad, rates.at (kind));
+        }
 
         return bad;
     }
 
+    void TearDown() override
+    {
+        if (valve != nullptr)
+        {
+            EXPECT_FALSE (valve->hadToRescue()) << "the pipe was opened and waited on";
+        }
+        valve.reset();
+    }
+
     testing_support::TemporaryFolder folder;
+    std::unique_ptr<FifoValve> valve;
 };
 
 TEST_P (UndecodableImpulseFile, IsRecognised)
@@ -358,7 +434,111 @@ TEST_P (UndecodableImpulseFile, OnANewModulePlaysCabinetZero)
 }
 
 INSTANTIATE_TEST_SUITE_P (DrevanPowerAmp, UndecodableImpulseFile,
-                          ::testing::Values ("text", "header cut", "data cut", "no frames", "empty"));
+                          ::testing::Values ("text", "header cut", "data cut", "no frames", "empty", "pipe", "rate 1 Hz",
+                                             "rate 7999 Hz", "rate 768001 Hz", "rate 2 GHz"),
+                          [] (const auto& paramInfo) {
+                              return juce::String (paramInfo.param).retainCharacters ("abcdefghijklmnopqrstuvwxyzHGz0123456789").toStdString();
+                          });
+
+TEST (DrevanPowerAmp, UserFilesFrom8To768KilohertzDecode)
+{
+    testing_support::TemporaryFolder folder;
+    for (juce::uint32 rate : { 8000u, 44100u, 768000u })
+    {
+        SCOPED_TRACE (rate);
+        const auto file = testing_support::writeWav (folder.file ("edge.wav"), testing_support::makeDecayingNoise (1, 512, 5));
+        testing_support::rewriteWavHeader (file, rate);
+        EXPECT_TRUE (DrevanPowerAmp::canDecodeImpulseFile (file));
+    }
+}
+
+// Responses that would cost more than the chain can afford are cut to maxResponseTaps at the
+// device's rate, whatever the file's own rate and the length asked for.
+TEST (DrevanPowerAmp, ALongUserResponseIsCutToWhatPlaysInRealTime)
+{
+    struct Case
+    {
+        const char* name;
+        juce::uint32 fileRate;
+        juce::int64 frames;
+        int length;
+    };
+    const Case cases[] = {
+        { "ten minutes, whole", 44100, 10 * 60 * 44100, 0 },
+        { "ten minutes at 8 kHz, whole", 8000, 10 * 60 * 8000, 0 },
+        { "a length past the cut", 44100, 200000, 150000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        testing_support::TemporaryFolder folder;
+        const auto file = testing_support::writeWav (folder.file ("long.wav"), testing_support::makeDecayingNoise (1, 4096, 17));
+        testing_support::rewriteWavHeader (file, c.fileRate, c.frames);
+
+        DrevanPowerAmp amp;
+        amp.selectedCab = -1;
+        amp.userIrPath = file;
+        amp.irLengthSamples = c.length;
+        amp.prepare (stereoSpec);
+
+        EXPECT_EQ (amp.selectedCab.load(), -1);
+        EXPECT_LE (amp.getCurrentIRSize(), DrevanPowerAmp::maxResponseTaps);
+        EXPECT_GE (amp.getCurrentIRSize(), DrevanPowerAmp::maxResponseTaps - 8) << "resampling rounds, nothing more";
+
+        if (c.fileRate == 44100)
+        {
+            auto expected = readNormalisedResponse (file, DrevanPowerAmp::maxResponseTaps);
+            expected.setSize (1, 2048, true);
+            EXPECT_TRUE (followsResponse (clickResponse (amp, 2, 2048), expected));
+        }
+    }
+}
+
+// A pipe named x.wav, from the load button, a drop, or a state restored at start-up, is
+// refused like a file that cannot be decoded, without opening it.
+TEST (DrevanPowerAmp, APipeNamedLikeAWavIsRefusedFromEveryWayIn)
+{
+    testing_support::TemporaryFolder folder;
+    const auto pipe = makeFifo (folder.file ("x.wav"));
+    FifoValve valve (pipe);
+
+    struct WayIn
+    {
+        const char* name;
+        std::function<void (QuorvaneAudioProcessor&, DrevanPowerAmp&)> choose;
+    };
+    const WayIn waysIn[] = {
+        { "load button", [&] (QuorvaneAudioProcessor&, DrevanPowerAmp& amp) {
+              amp.chooseImpulseFile = [&] { return pipe; };
+              amp.buttonClicked (&amp.loadButton);
+          } },
+        { "drop", [&] (QuorvaneAudioProcessor&, DrevanPowerAmp& amp) {
+              amp.dropZone.filesDropped ({ pipe.getFullPathName() }, 10, 10);
+          } },
+        { "saved state at start-up", [&] (QuorvaneAudioProcessor& processor, DrevanPowerAmp&) {
+              StateBlock state;
+              state.powerAmp.selectedCab = -1;
+              state.powerAmp.userIrPath = pipe.getFullPathName();
+              juce::MemoryBlock block;
+              state.write (block);
+              processor.setStateInformation (block.getData(), (int) block.getSize());
+              processor.prepareToPlay (44100.0, 512);
+          } },
+    };
+
+    for (const auto& wayIn : waysIn)
+    {
+        SCOPED_TRACE (wayIn.name);
+        QuorvaneAudioProcessor processor;
+        auto& amp = *dynamic_cast<DrevanPowerAmp*> (processor.getModule (4));
+        wayIn.choose (processor, amp);
+
+        EXPECT_EQ (amp.selectedCab.load(), 0);
+        EXPECT_TRUE (amp.cabButtons[0].selected) << "the page shows what plays";
+    }
+    EXPECT_FALSE (valve.hadToRescue()) << "the pipe was opened and waited on";
+}
 
 //==============================================================================
 TEST (DrevanPowerAmp, FiltersRunLowPassThenHighPassOnlyWhileOn)
@@ -414,6 +594,34 @@ TEST (DrevanPowerAmp, FiltersUseTheIntegerPartOfTheSampleRate)
     EXPECT_EQ (amp.lowCutFilter.state->g, (float) std::tan (juce::MathConstants<double>::pi * 300.0 / 48000.0));
     EXPECT_EQ (amp.highCutFilter.state->type, juce::dsp::StateVariableFilter::StateVariableFilterType::lowPass);
     EXPECT_EQ (amp.lowCutFilter.state->type, juce::dsp::StateVariableFilter::StateVariableFilterType::highPass);
+}
+
+TEST (DrevanPowerAmp, ACutCornerAtOrAboveHalfTheRateIsPulledJustBelowIt)
+{
+    struct Case { double rate; float highCut; };
+    // The default high cut on an 8 kHz device; a corner right at half the rate; one above it.
+    for (const auto& c : { Case { 8000.0, 6000.0f }, Case { 16000.0, 8000.0f }, Case { 22050.0, 16000.0f } })
+    {
+        SCOPED_TRACE (c.rate);
+        const juce::dsp::ProcessSpec spec { c.rate, 512, 2 };
+        auto makeAmp = [&] (bool filtersOn)
+        {
+            auto amp = std::make_unique<DrevanPowerAmp>();
+            amp->highCutHz = c.highCut;
+            amp->filtersOn = filtersOn;
+            amp->prepare (spec);
+            return amp;
+        };
+
+        const auto corner = (float) (0.49 * c.rate);
+        auto expected = clickResponse (*makeAmp (false), 2, 4096);
+        applyStateVariable (expected, c.rate, corner, false);
+        applyStateVariable (expected, c.rate, 300.0f, true);
+
+        const auto heard = clickResponse (*makeAmp (true), 2, 4096);
+        EXPECT_TRUE (followsResponse (heard, expected, 0.0f));
+        EXPECT_GT (heard.getRMSLevel (0, 0, 4096), 1.0e-4f) << "not silent";
+    }
 }
 
 TEST (DrevanPowerAmp, NewCornersReachTheFiltersAtTheNextBlock)
@@ -523,6 +731,67 @@ TEST (DrevanPowerAmp, PreparationOnTheAudioThreadLoadsWhatTheMessageThreadSettle
     EXPECT_TRUE (followsResponse (clickResponse (amp, 2, 2048), readNormalisedResponse (file, 1100)));
 }
 
+// A state load naming another cabinet and length is heard from the next blocks on, also when a
+// preparation on another thread follows it at once, and the page marks what plays.
+class StateLoadOfAnotherCabinet : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P (StateLoadOfAnotherCabinet, PlaysAndMarksTheStoredCabinet)
+{
+    const bool prepareOnAnotherThread = GetParam();
+    StateBlock stored;
+    stored.powerAmp.selectedCab = 5;
+    stored.powerAmp.irLengthSamples = 1000;
+    juce::MemoryBlock block;
+    stored.write (block);
+
+    QuorvaneAudioProcessor processor;
+    processor.inputChannel = -1;
+    processor.prepareToPlay (44100.0, 512);
+    auto& amp = *dynamic_cast<DrevanPowerAmp*> (processor.getModule (4));
+    ASSERT_EQ (amp.getCurrentIRSize(), 1024);
+
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    if (prepareOnAnotherThread)
+        std::thread ([&] { processor.prepareToPlay (44100.0, 512); }).join();
+
+    // The power amplifier alone in the road.
+    for (int slot = 0; slot < QuorvaneAudioProcessor::numSlots; ++slot)
+        if (auto* module = processor.getModule (slot); module != nullptr && slot != 4)
+            module->bypassed = true;
+
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> output (2, 2048);
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    for (int quietBlocks = 0; quietBlocks < 12 && juce::Time::getMillisecondCounter() < deadline;)
+    {
+        juce::AudioBuffer<float> silence (output.getArrayOfWritePointers(), 2, 512);
+        silence.clear();
+        processor.processBlock (silence, midi);
+        quietBlocks = amp.getCurrentIRSize() == 1000 ? quietBlocks + 1 : 0;
+        juce::Thread::sleep (1);
+    }
+    ASSERT_EQ (amp.getCurrentIRSize(), 1000);
+
+    output.clear();
+    output.setSample (0, 0, 1.0f);
+    output.setSample (1, 0, 1.0f);
+    for (int start = 0; start < output.getNumSamples(); start += 512)
+    {
+        juce::AudioBuffer<float> part (output.getArrayOfWritePointers(), 2, start, 512);
+        processor.processBlock (part, midi);
+    }
+    EXPECT_TRUE (followsResponse (output, cabinetResponse (5, 1000)));
+
+    EXPECT_TRUE (amp.cabButtons[5].selected);
+    EXPECT_EQ (amp.cabButtons[5].shownLength, 1000);
+    EXPECT_FALSE (amp.cabButtons[0].selected);
+}
+
+INSTANTIATE_TEST_SUITE_P (DrevanPowerAmp, StateLoadOfAnotherCabinet, ::testing::Bool(),
+                          [] (const auto& paramInfo) { return paramInfo.param ? "ThenPreparedOnAnotherThread" : "Alone"; });
+
 TEST (DrevanPowerAmp, ResetAndSetParameterChangeNothing)
 {
     DrevanPowerAmp amp;
@@ -565,12 +834,13 @@ TEST (DrevanPowerAmp, HugeFileLoadsBesideTheAudioThread)
     // its own thread. A preparation on the audio thread meanwhile does not wait for it either.
     processSilence (amp, 1);
     EXPECT_EQ (amp.getCurrentIRSize(), 1024);
-    amp.irLengthSamples = hugeLength - 1; // tells the preparation's reload from the first load
+    const int reloadLength = DrevanPowerAmp::maxResponseTaps - 1; // tells the preparation's reload from the first load
+    amp.irLengthSamples = reloadLength;
     std::thread ([&] { amp.prepare (stereoSpec); }).join();
     EXPECT_EQ (amp.getCurrentIRSize(), 1024);
 
-    ASSERT_TRUE (processUntilResponseSize (amp, hugeLength - 1));
-    auto expected = readNormalisedResponse (file, hugeLength - 1);
+    ASSERT_TRUE (processUntilResponseSize (amp, reloadLength));
+    auto expected = readNormalisedResponse (file, reloadLength);
     const auto heard = clickResponse (amp, 2, 2048);
     expected.setSize (2, 2048, true);
     EXPECT_TRUE (followsResponse (heard, expected));

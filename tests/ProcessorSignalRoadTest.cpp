@@ -1,8 +1,14 @@
 #include "core/QuorvaneAudioProcessor.h"
+#include "modules/DrevanPowerAmp.h"
+#include "modules/VelmoraHiGainPreAmp.h"
 #include "support/AllocationCounter.h"
 #include "support/ProbeModule.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
 
 using testing_support::ProbeModule;
 
@@ -42,6 +48,34 @@ void run (QuorvaneAudioProcessor& processor, juce::AudioBuffer<float>& block)
     juce::MidiBuffer midi;
     processor.processBlock (block, midi);
 }
+
+// A guitar-like tone on both channels, phase-continuous from `start`.
+void fillTone (juce::AudioBuffer<float>& block, int start)
+{
+    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            block.setSample (ch, i, 0.3f * std::sin (0.031f * (float) (start + i)) * (ch == 0 ? 1.0f : 0.8f));
+}
+
+// Every module bypassed but the preamplifier and the power amplifier.
+void leaveOnlyThePreAmpAndPowerAmp (QuorvaneAudioProcessor& processor)
+{
+    for (int slot = 0; slot < QuorvaneAudioProcessor::numSlots; ++slot)
+        if (auto* module = processor.getModule (slot); module != nullptr && slot != 3 && slot != 4)
+            module->bypassed = true;
+}
+
+// A module that records whether denormals are flushed while it runs.
+struct DenormalProbe : ProbeModule
+{
+    void process (juce::AudioBuffer<float>& buffer) override
+    {
+        flushedWhileProcessing = juce::FloatVectorOperations::areDenormalsDisabled();
+        ProbeModule::process (buffer);
+    }
+
+    bool flushedWhileProcessing = false;
+};
 } // namespace
 
 // Inputs 0.25 (left) and 0.5 (right); one probe doubles the signal, gains 0.5 in and 3 out,
@@ -268,7 +302,129 @@ TEST (SignalRoad, ProcessBlockMakesNoHeapAllocation)
             processor.processBlock (block, midi);
         EXPECT_EQ (counter.count(), 0u) << "inputChannel " << inputChannel;
     }
+
 }
+
+TEST (SignalRoad, SwitchingBetweenOneAndAllChannelsAllocatesNothing)
+{
+    // Prepared once, on the message thread, for the default single channel only.
+    QuorvaneAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+
+    // Twenty switches, each prepared again by the next block on the audio thread (here a
+    // thread of its own: the message thread may allocate while it prepares).
+    std::size_t allocations = 0;
+    std::thread audioThread ([&processor, &allocations] {
+        auto block = makeStereoBlock (0.1f, -0.2f, 512);
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+
+        testing_support::ScopedAllocationCounter counter;
+        for (int i = 0; i < 20; ++i)
+        {
+            processor.inputChannel = i % 2 == 0 ? -1 : 1;
+            processor.preparePending = true; // as the control panel asks after a choice
+            processor.processBlock (block, midi);
+        }
+        allocations = counter.count();
+    });
+    audioThread.join();
+    EXPECT_EQ (allocations, 0u);
+}
+
+TEST (SignalRoad, RunsTheSlotsInOrderWithTheRealModules)
+{
+    // The preamplifier distorts and the power amplifier convolves: the other way round sounds
+    // different, so the road's output tells the order.
+    QuorvaneAudioProcessor processor;
+    leaveOnlyThePreAmpAndPowerAmp (processor);
+    processor.prepareToPlay (44100.0, 512);
+
+    VelmoraHiGainPreAmp preAmp;
+    DrevanPowerAmp powerAmp;
+    const juce::dsp::ProcessSpec oneChannel { 44100.0, 512, 1 };
+    preAmp.prepare (oneChannel);
+    powerAmp.prepare (oneChannel);
+
+    juce::MidiBuffer midi;
+    for (int start = 0; start < 8 * 512; start += 512)
+    {
+        juce::AudioBuffer<float> block (2, 512), expected (1, 512);
+        fillTone (block, start);
+        expected.copyFrom (0, 0, block, 1, 0, 512);
+        processor.processBlock (block, midi);
+        const juce::ScopedNoDenormals asTheRoadRuns;
+        preAmp.process (expected);
+        powerAmp.process (expected);
+
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (block.getSample (1, i), expected.getSample (0, i)) << "sample " << start + i;
+    }
+}
+
+TEST (SignalRoad, FlushesDenormalsWhileTheChainRunsAndOnlyThen)
+{
+    ProbedProcessor p;
+    auto* probe = new DenormalProbe();
+    p.processor.modules.set (5, probe, true);
+    p.processor.prepareToPlay (44100.0, blockSize);
+
+    const bool before = juce::FloatVectorOperations::areDenormalsDisabled();
+    auto block = makeStereoBlock (0.1f, 0.1f);
+    run (p.processor, block);
+    EXPECT_TRUE (probe->flushedWhileProcessing);
+    EXPECT_EQ (juce::FloatVectorOperations::areDenormalsDisabled(), before) << "the caller's modes come back";
+}
+
+// One NaN or infinity from the device must not reach the modules, whose filters and
+// convolution would hold it for good: the road plays exactly what it plays with silence there.
+class NonFiniteInput : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P (NonFiniteInput, IsHeardAsSilence)
+{
+    auto makeProcessor = [] {
+        auto processor = std::make_unique<QuorvaneAudioProcessor>();
+        leaveOnlyThePreAmpAndPowerAmp (*processor);
+        processor->getModule (3)->bypassed = ! GetParam();
+        processor->inputChannel = -1;
+        processor->prepareToPlay (44100.0, 512);
+        return processor;
+    };
+    auto damaged = makeProcessor();
+    auto clean = makeProcessor();
+
+    struct Sample { int channel, index; float value; };
+    const Sample nonFinite[] = { { 0, 7, std::numeric_limits<float>::quiet_NaN() },
+                                 { 1, 0, std::numeric_limits<float>::infinity() },
+                                 { 1, 100, -std::numeric_limits<float>::infinity() } };
+
+    juce::MidiBuffer midi;
+    for (int blockIndex = 0; blockIndex < 40; ++blockIndex)
+    {
+        juce::AudioBuffer<float> heard (2, 512), expected (2, 512);
+        fillTone (heard, blockIndex * 512);
+        fillTone (expected, blockIndex * 512);
+        if (blockIndex == 2)
+        {
+            for (const auto& s : nonFinite)
+            {
+                heard.setSample (s.channel, s.index, s.value);
+                expected.setSample (s.channel, s.index, 0.0f);
+            }
+        }
+        damaged->processBlock (heard, midi);
+        clean->processBlock (expected, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (heard.getSample (ch, i), expected.getSample (ch, i)) << "block " << blockIndex << " channel " << ch << " sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (SignalRoad, NonFiniteInput, ::testing::Bool(),
+                          [] (const auto& paramInfo) { return paramInfo.param ? "PreAmpOn" : "PreAmpOff"; });
 
 TEST (SignalRoad, ProcessorReportsItselfAsTheFrameworkExpects)
 {

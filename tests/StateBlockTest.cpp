@@ -2,6 +2,7 @@
 #include "core/StateBlock.h"
 #include "modules/DrevanPowerAmp.h"
 #include "modules/VelmoraHiGainPreAmp.h"
+#include "support/ImpulseFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,10 @@ TEST (StateBlock, PowerAmpSettingsAndUserPathTravelAndShiftTheRest)
     ASSERT_NE (powerAmp, nullptr);
     powerAmp->irLengthSamples = 2048;
     powerAmp->selectedCab = -1;
-    powerAmp->userIrPath = juce::File (juce::String::fromUTF8 ("/tmp/кабинет.wav"));
+    // A file that is there: a load that names a missing one falls back to cabinet 0 at once.
+    testing_support::TemporaryFolder folder;
+    powerAmp->userIrPath = testing_support::writeWav (folder.file (juce::String::fromUTF8 ("кабинет.wav")),
+                                                      testing_support::makeDecayingNoise (1, 512, 3));
     powerAmp->filtersOn = true;
     powerAmp->lowCutHz = 120.0f;
     powerAmp->highCutHz = 4500.0f;
@@ -332,17 +336,17 @@ TEST (StateBlock, APathThatIsNotAFullPathNamesNoFile)
     EXPECT_EQ (dynamic_cast<DrevanPowerAmp*> (processor.getModule (4))->userIrPath, juce::File());
 }
 
-TEST (StateBlock, PreAmpFilterSettingsFromADamagedBlockComeIntoTheirKnobRanges)
+TEST (StateBlock, PreAmpSettingsFromADamagedBlockComeIntoTheirKnobRanges)
 {
     QuorvaneAudioProcessor processor;
     auto b = bytesOf (saved (processor));
-    const float values[] = { -3.0f, -1.0e6f, 1.0e9f, -2.0f, 40.0f, 0.0f, -7.0f, 3.0f }; // gain .. master
+    const float values[] = { -3.0f, -1.0e6f, 1.0e9f, -2.0f, 40.0f, 0.0f, -7.0f, 1.0e37f }; // gain .. master
     std::memcpy (b.data() + 42, values, sizeof (values));
     processor.setStateInformation (b.data(), (int) b.size());
 
     const auto loaded = dynamic_cast<VelmoraHiGainPreAmp*> (processor.getModule (3))->getPreAmpState();
-    EXPECT_EQ (loaded.gain, -3.0f) << "gain and master act as loaded until the knobs take them";
-    EXPECT_EQ (loaded.master, 3.0f);
+    EXPECT_EQ (loaded.gain, (float) VelmoraHiGainPreAmp::gainMin);
+    EXPECT_EQ (loaded.master, (float) VelmoraHiGainPreAmp::masterMax);
     EXPECT_EQ (loaded.preLpfHz, (float) VelmoraHiGainPreAmp::preLpfMinHz);
     EXPECT_EQ (loaded.preHpfHz, (float) VelmoraHiGainPreAmp::preHpfMaxHz);
     EXPECT_EQ (loaded.bassGain, (float) VelmoraHiGainPreAmp::bassMin);
@@ -365,4 +369,76 @@ TEST (StateBlock, APathThatIsNotUtf8NamesNoFile)
     loaded.powerAmp.userIrPath = "/old.wav";
     ASSERT_TRUE (loaded.read (bytes.data(), bytes.size()));
     EXPECT_TRUE (loaded.powerAmp.userIrPath.isEmpty());
+}
+
+TEST (StateBlock, AHugePreAmpMasterReachesTheSpeakersHeldToItsKnob)
+{
+    for (float master : { 1.0e6f, 1.0e37f, std::numeric_limits<float>::max() })
+    {
+        SCOPED_TRACE (master);
+        QuorvaneAudioProcessor processor;
+        auto b = bytesOf (saved (processor));
+        std::memcpy (b.data() + 70, &master, 4);
+        processor.setStateInformation (b.data(), (int) b.size());
+        processor.prepareToPlay (44100.0, 512);
+
+        juce::AudioBuffer<float> block (2, 512);
+        for (int i = 0; i < 512; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                block.setSample (ch, i, 0.5f * std::sin (0.05f * (float) i));
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE (std::isfinite (block.getSample (0, i)) && std::abs (block.getSample (0, i)) < 4.0f) << "sample " << i;
+    }
+}
+
+// Any non-zero flag byte reads as true; a save writes it back as 1.
+TEST (StateBlock, AFlagByteOfTwoReadsAsTrue)
+{
+    const size_t flagOffsets[] = { 28, 41, 74, 75, 86, 96, 105 }; // every flag but the power amp's bypass
+
+    QuorvaneAudioProcessor processor;
+    auto b = bytesOf (saved (processor));
+    for (auto offset : flagOffsets)
+        b[offset] = 0;
+    processor.setStateInformation (b.data(), (int) b.size());
+    for (auto offset : flagOffsets)
+        b[offset] = 2;
+    processor.setStateInformation (b.data(), (int) b.size());
+
+    const auto after = bytesOf (saved (processor));
+    for (auto offset : flagOffsets)
+        EXPECT_EQ (after[offset], 1) << "offset " << offset;
+
+    auto* preAmp = processor.getModule (3);
+    EXPECT_TRUE (preAmp->bypassed.load());
+    EXPECT_TRUE (dynamic_cast<VelmoraHiGainPreAmp*> (preAmp)->secondStage.load());
+    EXPECT_TRUE (dynamic_cast<DrevanPowerAmp*> (processor.getModule (4))->filtersOn.load());
+}
+
+// Every field away from its default, in range, travels through a load and a save unchanged,
+// whether its module holds it live or the processor keeps it for a module not in the chain.
+TEST (StateBlock, EveryFieldSurvivesALoadAndASave)
+{
+    StateBlock state;
+    state.processor = { 0.5f, 1.5f, 6, 0, 1 };
+    state.noiseGate = { 0.002f, true, 0.3f };
+    state.overdrive = { 0.6f, 40.0f, true };
+    PreAmpState preAmp { 0.7f, 1500.0f, 400.0f, 1.1f, 0.2f, 1.2f, 0.5f, 1.5f, 1, 0, {} };
+    std::memcpy (state.preAmp.data(), &preAmp, sizeof (preAmp));
+    state.powerAmp.irLengthSamples = 2000;
+    state.powerAmp.selectedCab = 7;
+    state.powerAmp.filtersOn = true;
+    state.powerAmp.lowCutHz = 150.0f;
+    state.powerAmp.highCutHz = 9000.0f;
+    state.reverb = { false, 0.8f, 0.25f };
+    state.delay = { false, 350.0f, 0.4f, 0.5f };
+    juce::MemoryBlock block;
+    state.write (block);
+
+    QuorvaneAudioProcessor processor;
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (saved (processor), block);
 }

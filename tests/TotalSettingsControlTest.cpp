@@ -97,7 +97,11 @@ TEST_F (ControlPanel, BoxesListTheDeviceChannelsAndShowTheDefaultRouting)
 
 TEST_F (ControlPanel, ChoosingAllChannelsRoutesEverythingAndAsksForAPrepareTwice)
 {
+    // Routed to output 1 first, so that the choice visibly brings the routing back to -1.
+    processor.outputChannel = 1;
+    panel.updateOutputBox();
     settle();
+    ASSERT_EQ (processor.outputChannel.load(), 1);
     panel.inputBox.setSelectedId (1, juce::dontSendNotification);
     panel.comboBoxChanged (&panel.inputBox);
 
@@ -110,6 +114,24 @@ TEST_F (ControlPanel, ChoosingAllChannelsRoutesEverythingAndAsksForAPrepareTwice
     // The refilled output box reports its choice one loop turn later: a second request.
     processor.preparePending = false;
     EXPECT_TRUE (pumpUntil ([this] { return processor.preparePending.load(); }, 500)) << "the output box's report";
+    EXPECT_EQ (processor.outputChannel.load(), -1);
+}
+
+// "Reset to default state" builds the editor before the new processor is first prepared: the
+// boxes fill in as soon as the preparation gives the channel counts, without the mouse.
+TEST (ControlPanelBeforeThePreparation, ListsTheChannelsOnceThePreparationGivesThem)
+{
+    QuorvaneAudioProcessor processor;
+    HoverablePanel panel (processor);
+    pumpMessageLoop (30);
+    EXPECT_EQ (panel.inputBox.getNumItems(), 1);
+
+    processor.prepareToPlay (44100.0, 512);
+    EXPECT_TRUE (pumpUntil ([&panel] { return panel.inputBox.getNumItems() == 3; }, 2000));
+    EXPECT_EQ (panel.inputBox.getText(), utf8 ("Вход 1"));
+    EXPECT_EQ (itemsOf (panel.outputBox).size(), 3u);
+    EXPECT_EQ (panel.outputBox.getText(), utf8 ("Моно->Стерео"));
+    EXPECT_EQ (processor.inputChannel.load(), 1);
     EXPECT_EQ (processor.outputChannel.load(), -1);
 }
 

@@ -8,6 +8,9 @@ const juce::Colour panelColour (0xff696969);
 const juce::Colour titleColour (0xffffffff);
 const juce::Colour textColour (0xff000000);
 
+// How often the panel looks for channel counts changed by a preparation.
+constexpr int channelWatchIntervalMs = 100;
+
 juce::String utf8 (const char* text)
 {
     return juce::String::fromUTF8 (text);
@@ -104,10 +107,12 @@ TotalSettingsControl::TotalSettingsControl (const std::atomic<float>* inputLevel
     addAndMakeVisible (outputBox);
 
     setAlpha (idleAlpha);
+    startTimer (channelWatchIntervalMs);
 }
 
 TotalSettingsControl::~TotalSettingsControl()
 {
+    stopTimer();
     animator.cancelAnimation (this, true);
     animator.cancelAllAnimations (true);
     setLookAndFeel (nullptr);
@@ -133,6 +138,7 @@ void TotalSettingsControl::updateInputBox()
     const int count = numInputChannels->load();
     for (int i = 0; i < count; ++i)
         inputBox.addItem (utf8 ("Вход ") + juce::String (i), i + 2);
+    listedInputs = count;
 
     inputBox.setSelectedId (inputChannel->load() + 2, juce::sendNotificationAsync);
 }
@@ -154,6 +160,8 @@ void TotalSettingsControl::updateOutputBox()
         for (int i = 0; i < count; ++i)
             outputBox.addItem (utf8 ("Выход ") + juce::String (i), i + 2);
     }
+
+    listedOutputs = numOutputChannels->load();
 
     outputBox.setSelectedId (outputChannel->load() + 2, juce::sendNotificationAsync);
 }
@@ -200,6 +208,15 @@ void TotalSettingsControl::mouseEnter (const juce::MouseEvent&)
     updateInputBox();
     updateOutputBox();
     fadeTo (1.0f);
+}
+
+void TotalSettingsControl::timerCallback()
+{
+    if (numInputChannels->load() != listedInputs || numOutputChannels->load() != listedOutputs)
+    {
+        updateInputBox();
+        updateOutputBox();
+    }
 }
 
 void TotalSettingsControl::mouseExit (const juce::MouseEvent&)

@@ -13,7 +13,8 @@
 // is given, so a change acts on the processor at once and is saved with its state.
 class TotalSettingsControl : public juce::Component,
                              public juce::Slider::Listener,
-                             public juce::ComboBox::Listener
+                             public juce::ComboBox::Listener,
+                             private juce::Timer
 {
 public:
     // A small bar that polls one of the processor's level values and shows its cube root.
@@ -98,8 +99,17 @@ protected:
     virtual bool isMouseOverPanel() const;
 
 private:
+    // Refills the boxes when the processor's channel counts differ from the ones they list: an
+    // editor built before its processor is first prepared ("Reset to default state") would
+    // otherwise show an empty input box until the mouse comes by.
+    void timerCallback() override;
+
     void fadeTo (float alpha);
     void fadeToIdleUnlessHovered();
+
+    // Message thread only: the channel counts the boxes were last filled with.
+    int listedInputs = -1;
+    int listedOutputs = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TotalSettingsControl)
 };

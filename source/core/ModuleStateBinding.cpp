@@ -57,9 +57,8 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         std::memcpy (&record, state.preAmp.data(), sizeof (record));
 
         // A value that is not a finite number would drive the clipper to a full-scale DC rail:
-        // such a field keeps what the preamplifier holds. Filter settings outside their knobs'
-        // ranges are brought inside them; gain and master act as loaded until the page's knobs
-        // bring them into range.
+        // such a field keeps what the preamplifier holds. Finite settings outside their knobs'
+        // ranges are brought inside them (a master of 1e37 would reach the speakers as inf).
         const auto held = preAmp->getPreAmpState();
         keepHeldWhereNotFinite (record.gain, held.gain);
         keepHeldWhereNotFinite (record.preLpfHz, held.preLpfHz);
@@ -69,11 +68,11 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         keepHeldWhereNotFinite (record.clarityGain, held.clarityGain);
         keepHeldWhereNotFinite (record.crackleGain, held.crackleGain);
         keepHeldWhereNotFinite (record.master, held.master);
-        preAmp->setPreAmpState (VelmoraHiGainPreAmp::withFilterSettingsInRange (record));
+        preAmp->setPreAmpState (VelmoraHiGainPreAmp::withSettingsInRange (record));
     }
 
-    // The power amplifier settles a changed cabinet or file by itself, with its fall-backs,
-    // when it next loads or shows its page.
+    // A stored cabinet, file or length other than the one playing is loaded (with the power
+    // amplifier's fall-backs) through its own hand-over, and its page marks what plays.
     if (auto* powerAmp = moduleIn<DrevanPowerAmp> (modules, powerAmpSlot))
     {
         const auto& loaded = state.powerAmp;
@@ -87,6 +86,7 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         powerAmp->lowCutHz.store (loaded.lowCutHz);
         powerAmp->highCutHz.store (loaded.highCutHz);
         powerAmp->bypassed.store (loaded.bypassed);
+        powerAmp->takeLoadedSettings();
     }
 }
 } // namespace ModuleStateBinding

@@ -7,6 +7,16 @@
 
 #include <cmath>
 
+namespace
+{
+void silenceNonFinite (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
+}
+} // namespace
+
 QuorvaneAudioProcessor::QuorvaneAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -104,6 +114,11 @@ void QuorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     if (numChannels == 0 || numSamples == 0)
         return;
+
+    // One NaN or infinity from the device would stay in every filter and in the convolution
+    // for good: such samples become silence before anything reads the block.
+    for (int ch = 0; ch < juce::jmin (numChannels, getTotalNumInputChannels()); ++ch)
+        silenceNonFinite (buffer.getWritePointer (ch), numSamples);
 
     // The chain's view refers to the block's own channel data; nothing is copied or allocated
     // (AudioBuffer keeps up to 32 channel pointers inside itself).

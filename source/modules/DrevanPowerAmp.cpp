@@ -2,6 +2,9 @@
 
 #include "controls/EmbeddedAssets.h"
 #include "controls/EmbeddedFont.h"
+#include "modules/InPlaceFilterDesign.h"
+
+#include <filesystem>
 
 // JUCE 7 marks the state-variable filter deprecated; its arithmetic is exactly the cut filters'.
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -102,7 +105,7 @@ void DrevanPowerAmp::process (juce::AudioBuffer<float>& buffer)
 {
     // A plain read first: the flags are rarely set, and most blocks need not write them.
     if (impulseLoadPending.load (std::memory_order_relaxed) && impulseLoadPending.exchange (false, std::memory_order_acquire))
-        loadChosenImpulse (LengthFrom::choice);
+        loadChosenImpulse (LengthFrom::choice, convolutionRate);
 
     if (filterUpdatePending.load (std::memory_order_relaxed) && filterUpdatePending.exchange (false, std::memory_order_acquire))
         recomputeFilterParameters();
@@ -139,23 +142,27 @@ void DrevanPowerAmp::prepare (const juce::dsp::ProcessSpec& spec)
     if (onMessageThread)
     {
         settleChoice();
-        loadChosenImpulse (LengthFrom::setting);
+        loadChosenImpulse (LengthFrom::setting, spec.sampleRate);
         prepareConvolution (spec, true);
     }
     else
     {
         prepareConvolution (spec, false);
-        loadChosenImpulse (LengthFrom::setting);
+        loadChosenImpulse (LengthFrom::setting, spec.sampleRate);
     }
 
     filterUpdatePending.store (false, std::memory_order_relaxed);
     recomputeFilterParameters();
 
-    highCutFilter.prepare (spec);
+    // One filter per channel of the bus, whatever the routing: a switch between one and all
+    // channels, prepared again on the audio thread, then makes and frees no filter.
+    auto filterSpec = spec;
+    filterSpec.numChannels = busChannels;
+    highCutFilter.prepare (filterSpec);
     highCutFilter.reset();
-    lowCutFilter.prepare (spec);
+    lowCutFilter.prepare (filterSpec);
     lowCutFilter.reset();
-    preparedChannels = (int) juce::jmin (spec.numChannels, (juce::uint32) 2);
+    preparedChannels = (int) juce::jmin (spec.numChannels, busChannels);
 }
 
 void DrevanPowerAmp::reset() {}
@@ -171,19 +178,26 @@ void DrevanPowerAmp::prepareConvolution (const juce::dsp::ProcessSpec& spec, boo
     if (! mayBlock && spec.sampleRate == convolutionRate && spec.maximumBlockSize == convolutionBlockSize)
         return;
 
-    convolution.prepare ({ spec.sampleRate, spec.maximumBlockSize, 2 });
+    convolution.prepare ({ spec.sampleRate, spec.maximumBlockSize, busChannels });
     convolutionRate = spec.sampleRate;
     convolutionBlockSize = spec.maximumBlockSize;
 }
 
-void DrevanPowerAmp::loadChosenImpulse (LengthFrom lengthFrom)
+void DrevanPowerAmp::loadChosenImpulse (LengthFrom lengthFrom, double deviceRate)
 {
     using Convolution = juce::dsp::Convolution;
 
     impulseMailbox.takeLatest();
     const auto& choice = impulseMailbox.current();
     const int length = lengthFrom == LengthFrom::choice ? choice.length : irLengthSamples.load (std::memory_order_relaxed);
-    const auto size = (size_t) juce::jmax (0, length);
+    auto size = (size_t) juce::jmax (0, length);
+
+    // JUCE reads `size` frames (0: all) at the response's own rate and resamples them to the
+    // device's: at most as many frames as make maxResponseTaps there.
+    const auto rate = deviceRate > 0.0 ? deviceRate : cabinetRate;
+    const auto longest = (size_t) juce::jmax (1.0, std::floor (maxResponseTaps * choice.sourceRate / rate));
+    if (size == 0 || size > longest)
+        size = longest;
 
     // Both calls only queue the response: JUCE reads and prepares it on its own thread.
     if (choice.cabinet < 0)
@@ -207,13 +221,17 @@ void DrevanPowerAmp::recomputeFilterParameters()
     if (rate <= 0.0)
         return;
 
+    // A corner at or above half the rate (the default 6 kHz high cut on an 8 kHz device) would
+    // make the filter blow up or fall silent: it is pulled below Nyquist as the preamp's are.
+    using InPlaceFilterDesign::belowNyquist;
+
     highCutFilter.state->type = SvfParameters::Type::lowPass;
-    highCutFilter.state->setCutOffFrequency (rate, usableCorner (highCutHz.load (std::memory_order_relaxed),
-                                                                 highCutMinimum, highCutMaximum, 6000.0f));
+    highCutFilter.state->setCutOffFrequency (
+        rate, belowNyquist (usableCorner (highCutHz.load (std::memory_order_relaxed), highCutMinimum, highCutMaximum, 6000.0f), rate));
 
     lowCutFilter.state->type = SvfParameters::Type::highPass;
-    lowCutFilter.state->setCutOffFrequency (rate, usableCorner (lowCutHz.load (std::memory_order_relaxed),
-                                                                lowCutMinimum, lowCutMaximum, 300.0f));
+    lowCutFilter.state->setCutOffFrequency (
+        rate, belowNyquist (usableCorner (lowCutHz.load (std::memory_order_relaxed), lowCutMinimum, lowCutMaximum, 300.0f), rate));
 }
 
 //==============================================================================
@@ -249,9 +267,9 @@ DrevanPowerAmp::LoadOutcome DrevanPowerAmp::settleChoice()
             selectedCab = 0;
             outcome = LoadOutcome::fellBackToFirst;
         }
-        else if (canDecodeImpulseFile (userIrPath))
+        else if (const auto fileRate = decodableImpulseRate (userIrPath); fileRate > 0.0)
         {
-            choice = { -1, userIrPath };
+            choice = { -1, userIrPath, 0, fileRate };
         }
         else
         {
@@ -296,16 +314,24 @@ void DrevanPowerAmp::timerCallback()
 
 bool DrevanPowerAmp::canDecodeImpulseFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return false;
+    return decodableImpulseRate (file) > 0.0;
+}
+
+double DrevanPowerAmp::decodableImpulseRate (const juce::File& file)
+{
+    // Opening a FIFO named x.wav would wait for a writer, freezing the message thread.
+    std::error_code error;
+    if (file == juce::File() || ! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
+        return 0.0;
 
     // The same formats JUCE's convolution reads with.
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
 
-    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0)
-        return false;
+    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 1
+        || ! (reader->sampleRate >= minFileRate && reader->sampleRate <= maxFileRate))
+        return 0.0;
 
     // An uncompressed file shorter than the samples it declares was cut off: JUCE would play
     // the missing part as silence, and a file cut inside its header plays nothing at all.
@@ -315,10 +341,23 @@ bool DrevanPowerAmp::canDecodeImpulseFile (const juce::File& file)
         const auto declaredBytes = reader->lengthInSamples * (juce::int64) reader->numChannels
                                    * (juce::int64) (reader->bitsPerSample / 8);
         if (file.getSize() < declaredBytes)
-            return false;
+            return 0.0;
     }
 
-    return true;
+    return reader->sampleRate;
+}
+
+void DrevanPowerAmp::takeLoadedSettings()
+{
+    const int cab = selectedCab.load();
+    const bool namesAnotherResponse = cab != settledCab || (cab == -1 && userIrPath != settledFile)
+                                      || irLengthSamples.load() != lastGoodChoice.length;
+    if (! namesAnotherResponse)
+        return;
+
+    requestImpulseLoad();
+    markSelectedCabinet();
+    rememberSettingsShownOnPage();
 }
 
 //==============================================================================

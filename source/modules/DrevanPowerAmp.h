@@ -29,6 +29,18 @@ class DrevanPowerAmp : public AudioModule,
 {
 public:
     static constexpr int numCabinets = 12;
+    // The most channels the processor's buses carry: the convolution and the cut filters are
+    // always prepared for this many.
+    static constexpr juce::uint32 busChannels = 2;
+    // The longest response handed to the convolution, in taps at the device's rate. Its cost
+    // grows with its length: this is 1.6 times the longest cabinet at 44.1 kHz, and keeps the
+    // chain many times faster than real time even at small blocks; longer files are cut here.
+    static constexpr int maxResponseTaps = 65536;
+    // A user file's rate must lie in this range; anything else is refused as undecodable (a
+    // 1 Hz header would be resampled into millions of taps).
+    static constexpr double minFileRate = 8000.0, maxFileRate = 768000.0;
+    // The rate of the embedded cabinet responses.
+    static constexpr double cabinetRate = 44100.0;
 
     // Where the page's link points: the maker's site, page about the impulse responses.
     static constexpr const char* makerSiteAddress = "https://tarnwick.example.org";
@@ -114,8 +126,15 @@ public:
     // Makes the page's buttons agree with selectedCab: that cabinet marked, the rest plain.
     void markSelectedCabinet();
 
-    // Whether JUCE can decode the file as an impulse response: a readable audio file with at
-    // least one frame whose declared samples are all there. Reads the header only.
+    // Message thread, after a state load rewrote the settings: when they name another response
+    // than the one settled last (cabinet, file or length), that one is handed to the audio
+    // thread as a page request is, and the page marks what will play.
+    void takeLoadedSettings();
+
+    // Whether JUCE can decode the file as an impulse response: a regular file (never a pipe or
+    // a device, whose opening can block) in a readable audio format, at a rate within
+    // minFileRate..maxFileRate, with at least one frame and all its declared samples there.
+    // Reads the header only.
     static bool canDecodeImpulseFile (const juce::File& file);
 
     // The button text of each cabinet, by index.
@@ -137,6 +156,7 @@ private:
         int cabinet = 0;
         juce::File file;
         int length = 1024;
+        double sourceRate = cabinetRate; // the response's own rate, which JUCE resamples from
     };
 
     enum class LoadOutcome
@@ -153,7 +173,7 @@ private:
     // Takes the newest settled choice and queues it: at its own length after a page request,
     // at the current length in a preparation.
     enum class LengthFrom { choice, setting };
-    void loadChosenImpulse (LengthFrom lengthFrom);
+    void loadChosenImpulse (LengthFrom lengthFrom, double deviceRate);
     void recomputeFilterParameters();
     void prepareConvolution (const juce::dsp::ProcessSpec& spec, bool mayBlock);
     void useUserFile (const juce::File& file);
@@ -161,6 +181,8 @@ private:
     bool pageSettingsChangedElsewhere() const;
 
     static juce::File chooseWithNativeDialog();
+    // The file's sample rate if it can be decoded as an impulse response, otherwise 0.
+    static double decodableImpulseRate (const juce::File& file);
 
     using SvfParameters = juce::dsp::StateVariableFilter::Parameters<float>;
 

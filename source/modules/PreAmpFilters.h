@@ -15,6 +15,9 @@
 // in the core. The results are identical; only the order in time differs.
 namespace PreAmpFilters
 {
+// The most channels the processor's buses carry.
+constexpr size_t busChannels = 2;
+
 template <typename State, typename History>
 struct FilterChannels
 {
@@ -22,8 +25,14 @@ struct FilterChannels
     typename State::Ptr state { new State() };
     std::vector<History> histories;
 
-    // Allocates only when the channel count grows.
-    void prepare (const juce::dsp::ProcessSpec& spec) { histories.assign (spec.numChannels, History {}); }
+    // Room for the bus's two channels is made at every preparation (the first one runs on the
+    // message thread), so a switch between one and all channels, prepared again on the audio
+    // thread, allocates nothing.
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        histories.reserve (juce::jmax ((size_t) spec.numChannels, busChannels));
+        histories.assign (spec.numChannels, History {});
+    }
     void reset() noexcept { std::fill (histories.begin(), histories.end(), History {}); }
 };
 

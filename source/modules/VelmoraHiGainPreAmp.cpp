@@ -13,13 +13,7 @@ constexpr int controlsZOrder = 100;
 // Samples whose clipper chains run interleaved (see DiodeClipper::solveLanes).
 constexpr int clipperLanes = 4;
 
-// The designs are not meant for corners at or above half the sample rate (an 8 kHz low-pass at
-// a 16 kHz rate, say), where they turn unstable or meaningless; such a corner is pulled just
-// below Nyquist. Every corner below Nyquist is used exactly as given.
-float belowNyquist (float frequency, double rate) noexcept
-{
-    return (double) frequency < 0.5 * rate ? frequency : (float) (0.49 * rate);
-}
+using InPlaceFilterDesign::belowNyquist;
 
 void designStateVariable (juce::dsp::StateVariableFilter::Parameters<float>& parameters,
                           juce::dsp::StateVariableFilter::StateVariableFilterType type, double rate,
@@ -283,11 +277,13 @@ void VelmoraHiGainPreAmp::setPreAmpState (const PreAmpState& state)
     secondStage.store (state.secondStage != 0);
 }
 
-PreAmpState VelmoraHiGainPreAmp::withFilterSettingsInRange (PreAmpState state)
+PreAmpState VelmoraHiGainPreAmp::withSettingsInRange (PreAmpState state)
 {
     auto limit = [] (double minimum, double maximum, float& value) {
         value = (float) juce::jlimit (minimum, maximum, (double) value);
     };
+    limit (gainMin, gainMax, state.gain);
+    limit (masterMin, masterMax, state.master);
     limit (preLpfMinHz, preLpfMaxHz, state.preLpfHz);
     limit (preHpfMinHz, preHpfMaxHz, state.preHpfHz);
     limit (bassMin, bassMax, state.bassGain);

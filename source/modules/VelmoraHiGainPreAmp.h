@@ -48,9 +48,9 @@ public:
     static constexpr double clarityMin = 0.05, clarityMax = 2.0;
     static constexpr double masterMin = 0.1, masterMax = 2.0;
 
-    // A record whose filter settings (pre-EQ corners and peak gains) lie within their knobs'
-    // ranges: values from a damaged file outside them would design unstable filters.
-    static PreAmpState withFilterSettingsInRange (PreAmpState state);
+    // A record whose settings lie within their knobs' ranges: values from a damaged file outside
+    // them would design unstable filters, or (gain, master) drive the speakers to infinity.
+    static PreAmpState withSettingsInRange (PreAmpState state);
 
     // Designs every filter from the fields for the current sample rate, into the filters' own
     // shared state: allocation-free, so it runs at the start of every block.

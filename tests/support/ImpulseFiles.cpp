@@ -1,5 +1,8 @@
 #include "support/ImpulseFiles.h"
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 namespace testing_support
@@ -26,6 +29,45 @@ juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& sam
     if (writer != nullptr)
         writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
     return file;
+}
+
+void rewriteWavHeader (const juce::File& file, juce::uint32 sampleRate, juce::int64 frames)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    auto* data = static_cast<char*> (bytes.getData());
+    const auto find = [&] (const char* tag) {
+        for (size_t i = 12; i + 8 <= bytes.getSize(); ++i)
+            if (std::memcmp (data + i, tag, 4) == 0)
+                return i;
+        return (size_t) 0;
+    };
+    const auto put32 = [&] (size_t offset, juce::uint64 value) {
+        for (size_t i = 0; i < 4; ++i)
+            data[offset + i] = (char) (value >> (8 * i));
+    };
+
+    const auto format = find ("fmt ");
+    const auto blockAlign = (juce::uint32) (juce::uint8) data[format + 20] | ((juce::uint32) (juce::uint8) data[format + 21] << 8);
+    put32 (format + 12, sampleRate);
+    put32 (format + 16, (juce::uint64) sampleRate * blockAlign);
+
+    auto fileSize = (juce::int64) bytes.getSize();
+    if (frames >= 0)
+    {
+        const auto dataChunk = find ("data");
+        const auto dataBytes = (juce::uint64) frames * blockAlign;
+        put32 (dataChunk + 4, dataBytes);
+        fileSize = (juce::int64) (dataChunk + 8 + dataBytes);
+        put32 (4, (juce::uint64) fileSize - 8);
+    }
+
+    const auto path = file.getFullPathName().toStdString();
+    {
+        std::fstream stream (path, std::ios::in | std::ios::out | std::ios::binary);
+        stream.write (data, (std::streamsize) juce::jmin ((juce::int64) bytes.getSize(), fileSize));
+    }
+    std::filesystem::resize_file (path, (std::uintmax_t) fileSize);
 }
 
 juce::AudioBuffer<float> makeDecayingNoise (int numChannels, int numSamples, int seed)

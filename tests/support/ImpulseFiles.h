@@ -22,6 +22,10 @@ private:
 // Writes a 24-bit 44.1 kHz WAV file holding the buffer; returns the file.
 juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& samples);
 
+// Rewrites a WAV file's header to say `sampleRate` and, when frames is not negative, `frames`
+// frames; a file that grows is extended with silence without writing it (a sparse file).
+void rewriteWavHeader (const juce::File& file, juce::uint32 sampleRate, juce::int64 frames = -1);
+
 // A decaying noise burst, reproducible for a seed: something shaped like a cabinet response.
 juce::AudioBuffer<float> makeDecayingNoise (int numChannels, int numSamples, int seed);
 
