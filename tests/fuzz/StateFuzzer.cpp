@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         juce::AudioBuffer<float> buffer (2, device.blockSize);
         juce::MidiBuffer midi;
         int64_t position = 0;
-        const int blocks = juce::jmax (4, 2048 / device.blockSize);
+        // About 2048 samples, but never more than 64 blocks: tiny blocks cost as much as big ones.
+        const int blocks = juce::jlimit (4, 64, 2048 / device.blockSize);
         for (int b = 0; b < blocks; ++b)
         {
             fillWithGuitar (buffer, device.sampleRate, position);
