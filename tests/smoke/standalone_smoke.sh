@@ -186,10 +186,15 @@ check_saved_settings "after the first run"
 start_program
 wait_for 20 ports_are_up || fail "after a restart, the program did not open its JACK ports"
 wait_for 10 window_is_up || fail "after a restart, no window titled \"$app_name\""
-sleep 1 # the first paint
-snapshot_page "$outdir/page-second-run.png" || fail "cannot take a picture of the reopened window"
-differing=$(compare -metric AE "$outdir/page-first-run.png" "$outdir/page-second-run.png" null: 2>&1)
-[ "$differing" = "0" ] || fail "the reopened page differs from the first run's in $differing pixels (see $outdir/page-*.png)"
+# The window may show before its first paint: look again until the page matches or time is up.
+page_matches_first_run() {
+  snapshot_page "$outdir/page-second-run.png" || return 1
+  differing=$(compare -metric AE "$outdir/page-first-run.png" "$outdir/page-second-run.png" null: 2>&1)
+  [ "$differing" = "0" ]
+}
+differing="no picture"
+wait_for 10 page_matches_first_run \
+  || fail "the reopened page differs from the first run's ($differing pixels; see $outdir/page-*.png)"
 
 quit_program
 check_saved_settings "after the second run"
