@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Smoke test of the real program: starts the built standalone under its own Xvfb, with its own
 # JACK server on the dummy back-end and a pre-written settings file (JACK chosen, input not
-# muted), plays the guitar test signal into its inputs through jackprobe and checks what comes
-# out. Everything it starts, it stops again, whatever happens.
+# muted, a saved state showing the power amplifier's page with cabinet 6), plays the guitar test
+# signal into its inputs through jackprobe and checks what comes out. Then it quits the program
+# as a user would, starts it again and checks that the settings and the page came back.
+# Everything it starts, it stops again, whatever happens. HOME points into a temporary folder,
+# so nothing of the user's is read or touched.
 #
 # usage: standalone_smoke.sh PROGRAM JACKPROBE OUTPUT_DIR
 set -uo pipefail
@@ -16,7 +19,7 @@ probe=$2
 outdir=$3
 app_name="Tarnwick Guitar Amp"
 
-for tool in Xvfb jackd jack_wait xwininfo; do
+for tool in Xvfb jackd jack_wait jack_lsp xwininfo xwd convert compare python3; do
   command -v "$tool" >/dev/null || { echo "smoke: '$tool' is missing; ./scripts/install-deps installs it" >&2; exit 1; }
 done
 
@@ -91,10 +94,23 @@ jackd --no-realtime -t 5000 -d dummy -r 44100 -p 512 -C 2 -P 2 >"$work/jackd.log
 jack_pid=$!
 jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "the JACK server did not start"
 
-# The standalone keeps its settings in ~/.config/<product name>.settings.
+# The program's ports appear before its client is active; the probe must wait for it.
+"$probe" --check-late-client || fail "jackprobe does not wait for a client that activates late"
+
+# The standalone keeps its settings in ~/.config/<product name>.settings, the processor's state
+# under filterState in JUCE's base64 form. The state differs from a new processor's in the gains,
+# the page and the cabinet, and keeps the routing jackprobe checks.
 home="$work/home"
+settings="$home/.config/$app_name.settings"
 mkdir -p "$home/.config"
-cat >"$home/.config/$app_name.settings" <<'XML'
+state=$(PYTHONDONTWRITEBYTECODE=1 python3 - "$(dirname "$0")/../support" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from state_block import block, to_juce_base64
+print(to_juce_base64(block(inputGain=0.75, outputGain=1.25, currentSlot=4, cab=5)))
+PY
+) || fail "cannot make the saved state"
+cat >"$settings" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 
 <PROPERTIES>
@@ -104,11 +120,54 @@ cat >"$home/.config/$app_name.settings" <<'XML'
                  audioDeviceOutChans="11"/>
   </VALUE>
   <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="filterState" val="$state"/>
 </PROPERTIES>
 XML
 
-DISPLAY="$display" HOME="$home" "$program" >"$work/app.log" 2>&1 </dev/null &
-app_pid=$!
+start_program() {
+  DISPLAY="$display" HOME="$home" "$program" >>"$work/app.log" 2>&1 </dev/null &
+  app_pid=$!
+}
+
+window_id() {
+  DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep "\"$app_name\"" | awk '{print $1; exit}'
+}
+
+window_is_up() { [ -n "$(window_id)" ]; }
+ports_are_up() { jack_lsp 2>/dev/null | grep -qx "$app_name:out_2"; }
+
+# The page below the control panel (whose meters move with the signal), as a PNG.
+snapshot_page() { # file
+  local id
+  id=$(window_id)
+  [ -n "$id" ] || return 1
+  DISPLAY="$display" xwd -silent -id "$id" | convert xwd:- -gravity South -crop 860x590+0+0 +repage "png:$1"
+}
+
+# Quits as from the window's close button would: SIGINT makes the program save its settings.
+quit_program() {
+  kill -INT "$app_pid" 2>/dev/null
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not quit within 10 s of SIGINT"
+  wait "$app_pid" 2>/dev/null
+  app_pid=""
+}
+
+saved_value() { # key: the val attribute of that key in the settings file
+  sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"
+}
+
+check_saved_settings() { # when
+  [ "$(saved_value filterState)" = "$state" ] \
+    || fail "$1, the saved state is $(saved_value filterState), not $state"
+  [ "$(saved_value shouldMuteInput)" = "0" ] || fail "$1, the input is saved as muted"
+  grep -q 'deviceType="JACK"' "$settings" || fail "$1, the saved audio setup is not JACK's"
+}
+
+start_program
 
 "$probe" --app "$app_name" --timeout 20 --record "$outdir/recording.wav"
 probe_status=$?
@@ -117,6 +176,27 @@ kill -0 "$app_pid" 2>/dev/null || fail "the program died while it played"
 [ $probe_status -eq 0 ] || fail "jackprobe reported a fault (exit code $probe_status); recording: $outdir/recording.wav"
 
 # The window is up too, under the program's own name.
-DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q "\"$app_name\"" || fail "no window titled \"$app_name\""
+window_is_up || fail "no window titled \"$app_name\""
+snapshot_page "$outdir/page-first-run.png" || fail "cannot take a picture of the window"
+
+quit_program
+check_saved_settings "after the first run"
+
+# Reopened, the program comes back with its audio device, its state and its page.
+start_program
+wait_for 20 ports_are_up || fail "after a restart, the program did not open its JACK ports"
+wait_for 10 window_is_up || fail "after a restart, no window titled \"$app_name\""
+# The window may show before its first paint: look again until the page matches or time is up.
+page_matches_first_run() {
+  snapshot_page "$outdir/page-second-run.png" || return 1
+  differing=$(compare -metric AE "$outdir/page-first-run.png" "$outdir/page-second-run.png" null: 2>&1)
+  [ "$differing" = "0" ]
+}
+differing="no picture"
+wait_for 10 page_matches_first_run \
+  || fail "the reopened page differs from the first run's ($differing pixels; see $outdir/page-*.png)"
+
+quit_program
+check_saved_settings "after the second run"
 
 echo "smoke: passed"

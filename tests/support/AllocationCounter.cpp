@@ -3,13 +3,17 @@
 #include <cstdlib>
 #include <new>
 
-// glibc's own allocator entry points: the replacements below count and then forward to them,
-// so JUCE's HeapBlock (malloc/calloc/realloc) is counted as well as operator new.
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void* __libc_calloc (std::size_t, std::size_t);
-extern "C" void* __libc_realloc (void*, std::size_t);
-extern "C" void* __libc_memalign (std::size_t, std::size_t);
-extern "C" void __libc_free (void*);
+// ASan, TSan and MSan bring their own allocator and intercept malloc and operator new: replacing
+// them here would hand the sanitizer's blocks to glibc's free. Under those sanitizers the count
+// comes from the allocator's own hook instead; otherwise from replacements that forward to glibc.
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  #define TARNWICK_ALLOCATOR_IS_SANITIZERS 1
+ #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define TARNWICK_ALLOCATOR_IS_SANITIZERS 1
+#endif
 
 namespace
 {
@@ -21,7 +25,36 @@ void noteAllocation() noexcept
     if (countingOnThisThread)
         ++allocationsOnThisThread;
 }
+} // namespace
 
+#if TARNWICK_ALLOCATOR_IS_SANITIZERS
+
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+                                                          void (*freeHook) (const volatile void*));
+
+namespace
+{
+// Called by the sanitizer's allocator for every block it hands out: malloc, calloc, realloc,
+// aligned allocation and every form of operator new.
+void countSanitizerAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+void ignoreSanitizerFree (const volatile void*) {} // the sanitizer takes no hook pair without one
+
+[[maybe_unused]] const bool hooksInstalled =
+    __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation, ignoreSanitizerFree) != 0;
+} // namespace
+
+#else
+
+// glibc's own allocator entry points: the replacements below count and then forward to them,
+// so JUCE's HeapBlock (malloc/calloc/realloc) is counted as well as operator new.
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void* __libc_memalign (std::size_t, std::size_t);
+extern "C" void __libc_free (void*);
+
+namespace
+{
 void* allocateOrThrow (std::size_t size)
 {
     noteAllocation();
@@ -80,6 +113,8 @@ void operator delete (void* p, std::align_val_t) noexcept { __libc_free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { __libc_free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { __libc_free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { __libc_free (p); }
+
+#endif
 
 namespace testing_support
 {

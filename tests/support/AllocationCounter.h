@@ -5,7 +5,8 @@
 namespace testing_support
 {
 // Counts heap allocations made on the calling thread while an instance lives.
-// The test binary replaces the global operator new/delete and malloc family to count them.
+// The test binary replaces the global operator new/delete and malloc family to count them;
+// under ASan or TSan, whose allocator those belong to, it counts through the allocator's hook.
 class ScopedAllocationCounter
 {
 public:

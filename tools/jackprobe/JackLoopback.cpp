@@ -1,5 +1,6 @@
 #include "jackprobe/JackLoopback.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -67,7 +68,15 @@ bool JackLoopback::connectTo (const std::string& otherClient, double timeoutSeco
     const std::string inputs[] = { otherClient + ":in_1", otherClient + ":in_2" };
     const std::string outputs[] = { otherClient + ":out_1", otherClient + ":out_2" };
 
-    // The program registers its ports when it opens its audio device, some time after it starts.
+    // The program registers its ports when it opens its audio device, some time after it starts,
+    // and activates its client later still: until then the server refuses connections to its
+    // ports ("Cannot connect ports owned by inactive clients"). So every step is retried until
+    // it succeeds or the deadline passes; a connection made by an earlier try reports EEXIST.
+    auto connected = [this] (const char* source, const char* destination) {
+        const int result = jack_connect (client, source, destination);
+        return result == 0 || result == EEXIST;
+    };
+
     const auto deadline = deadlineAfter (timeoutSeconds);
     for (;;)
     {
@@ -75,27 +84,26 @@ bool JackLoopback::connectTo (const std::string& otherClient, double timeoutSeco
         for (int ch = 0; ch < 2; ++ch)
             allThere = allThere && jack_port_by_name (client, inputs[ch].c_str()) != nullptr
                        && jack_port_by_name (client, outputs[ch].c_str()) != nullptr;
-        if (allThere)
-            break;
+
+        int failedChannel = -1;
+        for (int ch = 0; allThere && ch < 2 && failedChannel < 0; ++ch)
+            if (! connected (jack_port_name (playPorts[ch]), inputs[ch].c_str())
+                || ! connected (outputs[ch].c_str(), jack_port_name (recordPorts[ch])))
+                failedChannel = ch;
+
+        if (allThere && failedChannel < 0)
+            return true;
 
         if (Clock::now() > deadline)
         {
-            error = "the ports of '" + otherClient + "' did not appear within " + std::to_string ((int) timeoutSeconds) + " s";
+            const auto seconds = std::to_string ((int) timeoutSeconds) + " s";
+            error = ! allThere ? "the ports of '" + otherClient + "' did not appear within " + seconds
+                               : "cannot connect the probe to '" + otherClient + "' channel "
+                                     + std::to_string (failedChannel + 1) + " within " + seconds;
             return false;
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
     }
-
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        if (jack_connect (client, jack_port_name (playPorts[ch]), inputs[ch].c_str()) != 0
-            || jack_connect (client, outputs[ch].c_str(), jack_port_name (recordPorts[ch])) != 0)
-        {
-            error = "cannot connect the probe to '" + otherClient + "' channel " + std::to_string (ch + 1);
-            return false;
-        }
-    }
-    return true;
 }
 
 bool JackLoopback::playAndRecord (const std::vector<float>& first, const std::vector<float>& second, double timeoutSeconds)

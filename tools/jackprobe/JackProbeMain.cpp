@@ -2,13 +2,19 @@
 // Plays the guitar test signal into a running JACK client's in_1/in_2, records its out_1/out_2
 // and checks the default routing: the second input, processed, on both outputs; the first
 // input ignored. Exit code 0: passed; 1: the check failed; 2: it could not run.
+//
+// jackprobe --check-late-client
+// Checks the probe itself: it must wait for a client whose ports appear before the client is
+// active (as the program's do while it opens its device) instead of failing to connect.
 #include "jackprobe/JackLoopback.h"
 #include "jackprobe/ProbeSchedule.h"
 #include "jackprobe/RoutingCheck.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 namespace
 {
@@ -23,6 +29,47 @@ bool writeRecording (const juce::File& file, const ProbeSchedule& schedule, cons
         wav.createWriterFor (file.createOutputStream().release(), schedule.sampleRate, 4, 32, {}, 0));
     return writer != nullptr && writer->writeFromFloatArrays (channels, 4, (int) schedule.length());
 }
+
+int checkLateClient()
+{
+    const std::string name = "tarnwick_late_client";
+    jack_status_t status {};
+    auto* late = jack_client_open (name.c_str(), JackNoStartServer, &status);
+    if (late == nullptr)
+    {
+        std::cerr << "jackprobe: cannot open the late client: is the server running?\n";
+        return 2;
+    }
+    for (const char* port : { "in_1", "in_2" })
+        jack_port_register (late, port, JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    for (const char* port : { "out_1", "out_2" })
+        jack_port_register (late, port, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+
+    constexpr auto activationDelay = std::chrono::milliseconds (1500);
+    std::thread activator ([late, activationDelay] {
+        std::this_thread::sleep_for (activationDelay);
+        jack_activate (late);
+    });
+
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    auto loopback = JackLoopback::open ("tarnwick_probe", error);
+    const bool connected = loopback != nullptr && loopback->connectTo (name, 10.0, error);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    activator.join();
+    loopback.reset();
+    jack_client_close (late);
+
+    if (! connected)
+    {
+        std::cerr << "jackprobe: FAULT: " << error << "\n";
+        return 1;
+    }
+    std::cout << "jackprobe: connected after "
+              << std::chrono::duration_cast<std::chrono::milliseconds> (waited).count()
+              << " ms to a client that activated " << activationDelay.count() << " ms after registering its ports\n";
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -34,6 +81,8 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
+        if (arg == "--check-late-client" && argc == 2)
+            return checkLateClient();
         if (arg == "--app" && i + 1 < argc)
             appClient = argv[++i];
         else if (arg == "--timeout" && i + 1 < argc)

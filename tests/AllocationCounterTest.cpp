@@ -1,0 +1,55 @@
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+namespace
+{
+// Keeps the compiler from pairing an allocation with its release and dropping both.
+void* volatile escaped = nullptr;
+} // namespace
+
+// The zero-allocation tests are only worth something if the counter sees every way of allocating,
+// in the plain build and under the sanitizers alike.
+TEST (AllocationCounter, SeesEveryWayOfAllocatingOnItsOwnThreadOnly)
+{
+    testing_support::ScopedAllocationCounter counter;
+    EXPECT_EQ (counter.count(), 0u);
+
+    escaped = std::malloc (16);
+    escaped = std::realloc (escaped, 4096);
+    std::free (escaped);
+    escaped = std::calloc (4, 8);
+    std::free (escaped);
+    EXPECT_EQ (counter.count(), 3u) << "malloc, realloc, calloc";
+
+    escaped = new int (1);
+    delete static_cast<int*> (escaped);
+    escaped = new float[8];
+    delete[] static_cast<float*> (escaped);
+    struct alignas (64) Wide { float lanes[16]; };
+    escaped = new Wide();
+    delete static_cast<Wide*> (escaped);
+    EXPECT_EQ (counter.count(), 6u) << "new, new[], aligned new";
+
+    // Starting a thread allocates here too, but the thread's own hundred blocks are its own.
+    std::thread ([] {
+        for (int i = 0; i < 100; ++i)
+        {
+            escaped = std::malloc (8);
+            std::free (escaped);
+        }
+    }).join();
+    const auto afterThread = counter.count();
+    EXPECT_LT (afterThread - 6u, 100u);
+    {
+        testing_support::ScopedAllocationCounter inner;
+        escaped = std::malloc (8);
+        std::free (escaped);
+        EXPECT_EQ (inner.count(), 1u);
+    }
+    EXPECT_EQ (counter.count(), afterThread + 1) << "a nested counter leaves the outer one counting";
+}
