@@ -467,8 +467,11 @@ std::vector<DrawnGlyph> check (const TextCase& c, const RecordedPage& page, bool
 TEST_F (CaptionFit, EveryTextOfEveryPageFitsItsBox)
 {
     const auto painted = paintedCaptions();
-    for (const auto& [slot, page] : *recorded)
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    for (const auto& entry : *recorded)
     {
+        const auto slot = entry.first;
+        const auto& page = entry.second;
         const bool built = pageIsBuilt (page);
         std::vector<const DrawnGlyph*> claimed;
         std::vector<std::pair<juce::String, juce::Rectangle<float>>> inkOfTexts;
