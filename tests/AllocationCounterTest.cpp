@@ -35,6 +35,13 @@ TEST (AllocationCounter, SeesEveryWayOfAllocatingOnItsOwnThreadOnly)
     delete static_cast<Wide*> (escaped);
     EXPECT_EQ (counter.count(), 6u) << "new, new[], aligned new";
 
+    void* aligned = nullptr;
+    ASSERT_EQ (posix_memalign (&aligned, 64, 256), 0);
+    std::free (aligned);
+    escaped = std::aligned_alloc (64, 256);
+    std::free (escaped);
+    EXPECT_EQ (counter.count(), 8u) << "posix_memalign, aligned_alloc";
+
     // Starting a thread allocates here too, but the thread's own hundred blocks are its own.
     std::thread ([] {
         for (int i = 0; i < 100; ++i)
@@ -44,7 +51,7 @@ TEST (AllocationCounter, SeesEveryWayOfAllocatingOnItsOwnThreadOnly)
         }
     }).join();
     const auto afterThread = counter.count();
-    EXPECT_LT (afterThread - 6u, 100u);
+    EXPECT_LT (afterThread - 8u, 100u);
     {
         testing_support::ScopedAllocationCounter inner;
         escaped = std::malloc (8);
