@@ -2,6 +2,7 @@
 #include "modules/DrevanPowerAmp.h"
 #include "support/ImpulseFiles.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -459,11 +460,7 @@ int darkPixels (const juce::Image& image, juce::Rectangle<int> area)
     return count;
 }
 
-juce::MouseEvent mouseEventFor (juce::Component& component)
-{
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &component, &component, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
-}
+using testing_support::mouseEventFor;
 } // namespace
 
 TEST (DrevanPowerAmpPictures, CabinetButtonDrawsItsFrameAndLightsItWhileHovered)
