@@ -1,5 +1,6 @@
 #include "controls/EmbeddedAssets.h"
 #include "modules/DrevanPowerAmp.h"
+#include "support/CaptionInk.h"
 #include "support/ImpulseFiles.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
@@ -447,18 +448,7 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
     return count;
 }
 
-int darkPixels (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto pixel = image.getPixelAt (x, y);
-            if (pixel.getAlpha() > 200 && pixel.getBrightness() < 0.2f)
-                ++count;
-        }
-    return count;
-}
+int darkPixels (const juce::Image& image, juce::Rectangle<int> area) { return testing_support::darkPixels (image, area, 0.2f); }
 
 using testing_support::mouseEventFor;
 } // namespace
