@@ -1,7 +1,9 @@
 #include "controls/EmbeddedAssets.h"
 #include "modules/Delay.h"
 #include "support/AllocationCounter.h"
+#include "support/CaptionInk.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -425,20 +427,9 @@ bool drawsPicture (const juce::Image& painted, const juce::Image& picture)
     return true;
 }
 
-int darkPixels (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += image.getPixelAt (x, y).getAlpha() > 200 && image.getPixelAt (x, y).getBrightness() < 0.15f;
-    return count;
-}
+int darkPixels (const juce::Image& image, juce::Rectangle<int> area) { return testing_support::darkPixels (image, area, 0.15f); }
 
-juce::MouseEvent mouseEventFor (juce::Component& component)
-{
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &component, &component, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
-}
+using testing_support::mouseEventFor;
 } // namespace
 
 TEST (DelayPictures, TapButtonShowsItsFrameForEachState)

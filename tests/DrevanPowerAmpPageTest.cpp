@@ -1,7 +1,9 @@
 #include "controls/EmbeddedAssets.h"
 #include "modules/DrevanPowerAmp.h"
+#include "support/CaptionInk.h"
 #include "support/ImpulseFiles.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -446,24 +448,9 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
     return count;
 }
 
-int darkPixels (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto pixel = image.getPixelAt (x, y);
-            if (pixel.getAlpha() > 200 && pixel.getBrightness() < 0.2f)
-                ++count;
-        }
-    return count;
-}
+int darkPixels (const juce::Image& image, juce::Rectangle<int> area) { return testing_support::darkPixels (image, area, 0.2f); }
 
-juce::MouseEvent mouseEventFor (juce::Component& component)
-{
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &component, &component, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
-}
+using testing_support::mouseEventFor;
 } // namespace
 
 TEST (DrevanPowerAmpPictures, CabinetButtonDrawsItsFrameAndLightsItWhileHovered)

@@ -1,5 +1,6 @@
 #include "controls/HoverButton.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,7 @@ const juce::Rectangle<int> grown { 13, 103, 116, 116 };
 constexpr float idleAlpha = 0.76f;
 constexpr float alphaStep = 1.0f / 255.0f; // components keep their opacity in eight bits
 
-// The mouse handlers are called directly: headless there is no peer to route real mouse moves.
-juce::MouseEvent mouseEventFor (juce::Component& component)
-{
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> centre (component.getWidth() / 2.0f, component.getHeight() / 2.0f);
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, {},
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, now, centre, now, 0, false);
-}
+using testing_support::mouseEventFor;
 
 // One slot button where the editor puts the first one, inside an editor-sized parent.
 struct HoverButtonTest : public ::testing::Test

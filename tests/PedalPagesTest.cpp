@@ -1,7 +1,10 @@
-// The overdrive's and the noise gate's pages, case by case from one table: where each control
-// sits, what the foot switch does, what the page draws and where.
+// The four pedals' pages (noise gate, overdrive, reverb, delay), case by case from one table: how
+// each starts, where each control sits, what its knobs are, what the foot switch does, what the
+// page draws and where.
 #include "controls/EmbeddedAssets.h"
+#include "modules/Delay.h"
 #include "modules/Screamer.h"
+#include "modules/SimpleReverb.h"
 #include "modules/simpleNoiseGate.h"
 #include "support/CaptionInk.h"
 #include "support/MessageLoop.h"
@@ -14,66 +17,111 @@
 
 namespace
 {
+// Reaches one part of a module through its base, e.g. partOf (&Screamer::driveSlider).
+template <typename Module, typename Part>
+std::function<Part&(AudioModule&)> partOf (Part Module::*part)
+{
+    return [part] (AudioModule& m) -> Part& { return dynamic_cast<Module&> (m).*part; };
+}
+
 struct Placement
 {
     std::function<juce::Component&(AudioModule&)> control;
     juce::Rectangle<int> bounds;
 };
 
-struct Caption
+struct Knob
 {
-    juce::Rectangle<int> box;
+    std::function<juce::Slider&(AudioModule&)> slider;
+    double minimum, maximum, value;
 };
 
 struct PedalPage
 {
     const char* name;
     std::function<std::unique_ptr<AudioModule>()> make;
+    bool startsBypassed = false;
     std::function<SwitchButton&(AudioModule&)> footSwitch, lamp;
+    std::function<juce::LookAndFeel&(AudioModule&)> look;
     std::vector<Placement> placements; // in the order they are added to the editor
-    std::vector<Caption> captions;
-    juce::Colour captionColour;
+    std::vector<Knob> knobs;
+    std::function<void(AudioModule&)> loadBeforeShowing = [] (AudioModule&) {}; // as a state load writes it
+    // Where each caption's ink may go: its box, and below it the lines its box cannot hold.
+    std::vector<juce::Rectangle<int>> captionBoxes, captionRunOn;
+    juce::Colour captionColour = juce::Colours::white;
     const char* pageImage;
     int pageImageSize;
 };
 
 template <typename Module>
-Module& as (AudioModule& m)
+PedalPage pedal (const char* name, const char* pageImage, int pageImageSize)
 {
-    return dynamic_cast<Module&> (m);
+    PedalPage page;
+    page.name = name;
+    page.make = [] { return std::make_unique<Module>(); };
+    page.footSwitch = partOf (&Module::footSwitch);
+    page.lamp = partOf (&Module::lamp);
+    page.look = [] (AudioModule& m) -> juce::LookAndFeel& { return dynamic_cast<Module&> (m).lookAndFeel; };
+    page.pageImage = pageImage;
+    page.pageImageSize = pageImageSize;
+    return page;
 }
 
 std::vector<PedalPage> pedalPages()
 {
     using G = simpleNoiseGate;
     using S = Screamer;
-    return {
-        { "overdrive",
-          [] { return std::make_unique<Screamer>(); },
-          [] (AudioModule& m) -> SwitchButton& { return as<S> (m).footSwitch; },
-          [] (AudioModule& m) -> SwitchButton& { return as<S> (m).lamp; },
-          { { [] (AudioModule& m) -> juce::Component& { return as<S> (m).driveSlider; }, { 340, 430, 75, 75 } },
-            { [] (AudioModule& m) -> juce::Component& { return as<S> (m).toneSlider; }, { 455, 430, 75, 75 } },
-            { [] (AudioModule& m) -> juce::Component& { return as<S> (m).footSwitch; }, { 405, 580, 57, 68 } },
-            { [] (AudioModule& m) -> juce::Component& { return as<S> (m).lamp; }, { 418, 360, 30, 30 } } },
-          { { { 330, 405, 95, 30 } }, { { 455, 405, 75, 30 } } },
-          juce::Colours::white,
-          Assets::screamerPageImage,
-          Assets::screamerPageImageSize },
-        { "noiseGate",
-          [] { return std::make_unique<simpleNoiseGate>(); },
-          [] (AudioModule& m) -> SwitchButton& { return as<G> (m).footSwitch; },
-          [] (AudioModule& m) -> SwitchButton& { return as<G> (m).lamp; },
-          { { [] (AudioModule& m) -> juce::Component& { return as<G> (m).holdSlider; }, { 325, 460, 75, 75 } },
-            { [] (AudioModule& m) -> juce::Component& { return as<G> (m).thresholdSlider; }, { 325, 355, 75, 75 } },
-            { [] (AudioModule& m) -> juce::Component& { return as<G> (m).footSwitch; }, { 405, 580, 57, 68 } },
-            { [] (AudioModule& m) -> juce::Component& { return as<G> (m).lamp; }, { 418, 360, 30, 30 } },
-            { [] (AudioModule& m) -> juce::Component& { return as<G> (m).holdLabel; }, { 315, 590, 95, 50 } } },
-          { { { 325, 425, 75, 30 } }, { { 315, 530, 95, 100 } } },
-          juce::Colours::black,
-          Assets::noiseGatePageImage,
-          Assets::noiseGatePageImageSize },
-    };
+    using R = SimpleReverb;
+    using D = Delay;
+
+    auto gate = pedal<G> ("noiseGate", Assets::noiseGatePageImage, Assets::noiseGatePageImageSize);
+    gate.placements = { { partOf (&G::holdSlider), { 325, 460, 75, 75 } },
+                        { partOf (&G::thresholdSlider), { 325, 355, 75, 75 } },
+                        { partOf (&G::footSwitch), { 405, 580, 57, 68 } },
+                        { partOf (&G::lamp), { 418, 360, 30, 30 } },
+                        { partOf (&G::holdLabel), { 315, 590, 95, 50 } } };
+    gate.knobs = { { partOf (&G::thresholdSlider), (double) 0.0001f, (double) 0.001f, 0.0006f },
+                   { partOf (&G::holdSlider), 0.0, 0.3, 0.3 } };
+    gate.loadBeforeShowing = [] (AudioModule& m) { dynamic_cast<G&> (m).holdSeconds = 0.3f; };
+    gate.captionBoxes = { { 325, 425, 75, 30 }, { 315, 530, 95, 100 } };
+    gate.captionColour = juce::Colours::black;
+
+    auto overdrive = pedal<S> ("overdrive", Assets::screamerPageImage, Assets::screamerPageImageSize);
+    overdrive.placements = { { partOf (&S::driveSlider), { 340, 430, 75, 75 } },
+                             { partOf (&S::toneSlider), { 455, 430, 75, 75 } },
+                             { partOf (&S::footSwitch), { 405, 580, 57, 68 } },
+                             { partOf (&S::lamp), { 418, 360, 30, 30 } } };
+    overdrive.knobs = { { partOf (&S::driveSlider), 0.0, 1.0, 0.2f }, { partOf (&S::toneSlider), 0.0, 125.0, 125.0 } };
+    // The range is set first, so the top of it survives.
+    overdrive.loadBeforeShowing = [] (AudioModule& m) { dynamic_cast<S&> (m).tone = 125.0f; };
+    overdrive.captionBoxes = { { 330, 405, 95, 30 }, { 455, 405, 75, 30 } };
+
+    auto reverb = pedal<R> ("reverb", Assets::reverbPageImage, Assets::reverbPageImageSize);
+    reverb.startsBypassed = true;
+    reverb.placements = { { partOf (&R::mixSlider), { 455, 430, 75, 75 } },
+                          { partOf (&R::roomSlider), { 340, 430, 75, 75 } },
+                          { partOf (&R::footSwitch), { 405, 580, 57, 68 } },
+                          { partOf (&R::lamp), { 490, 603, 30, 30 } } }; // the lamp beside the foot switch
+    reverb.knobs = { { partOf (&R::mixSlider), 0.0, 0.5, (double) 0.33f }, { partOf (&R::roomSlider), 0.0, 1.0, 0.5 } };
+    // "Померы\nчертога" is two lines (or more) at height 27 in a box 30 high.
+    reverb.captionBoxes = { { 330, 377, 95, 30 }, { 455, 405, 75, 30 } };
+    reverb.captionRunOn = { { 330, 407, 95, 4 * 27 } };
+
+    auto delay = pedal<D> ("delay", Assets::delayPageImage, Assets::delayPageImageSize);
+    delay.startsBypassed = true;
+    delay.placements = { { partOf (&D::timeSlider), { 318, 500, 75, 75 } },
+                         { partOf (&D::feedbackSlider), { 478, 500, 75, 75 } },
+                         { partOf (&D::mixSlider), { 398, 500, 75, 75 } },
+                         { partOf (&D::lamp), { 418, 360, 30, 30 } },
+                         { partOf (&D::footSwitch), { 405, 580, 57, 68 } },
+                         { partOf (&D::tapButton), { 383, 400, 100, 100 } },
+                         { partOf (&D::timeLabel), { 318, 590, 75, 30 } } };
+    delay.knobs = { { partOf (&D::timeSlider), 50.0, 2000.0, 200.0 },
+                    { partOf (&D::mixSlider), 0.0, 1.0, (double) (1.0f - 0.7f) },
+                    { partOf (&D::feedbackSlider), 0.0, 0.9, (double) 0.7f } };
+    delay.captionBoxes = { { 318, 565, 75, 30 }, { 478, 565, 75, 50 }, { 398, 565, 75, 30 } };
+
+    return { gate, overdrive, reverb, delay };
 }
 
 class PedalPages : public ::testing::TestWithParam<PedalPage>
@@ -86,24 +134,34 @@ protected:
         editor.addAndMakeVisible (editorsOwnChild, 0);
     }
 
+    void TearDown() override { module->hideControls (editor); }
+
     std::unique_ptr<AudioModule> module;
     juce::Component editor;
     juce::Component editorsOwnChild;
 };
 } // namespace
 
-TEST_P (PedalPages, StartsSwitchedOnWithThePedalIconAndItsNameLeftAsTheBaseGivesIt)
+TEST_P (PedalPages, StartsOnOrOffAsItShouldWithThePedalIconAndItsNameLeftAsTheBaseGivesIt)
 {
     const auto& page = GetParam();
-    EXPECT_FALSE (module->bypassed.load());
+    EXPECT_EQ (module->bypassed.load(), page.startsBypassed);
     EXPECT_FALSE (module->ready.load()) << "the processor sets it";
     EXPECT_EQ (module->name, "lol");
     ASSERT_NE (module->icon, nullptr);
     EXPECT_EQ (module->icon->getName(), "temp");
     ASSERT_NE (module->icon->getNormalImage(), nullptr);
     EXPECT_EQ (module->icon->getOverImage(), module->icon->getNormalImage()) << "no over image of its own";
-    EXPECT_TRUE (page.footSwitch (*module).state);
-    EXPECT_TRUE (page.lamp (*module).state);
+
+    if (! page.startsBypassed) // the pictures start "on", so a pedal that starts on shows it before any showing
+    {
+        EXPECT_TRUE (page.footSwitch (*module).state);
+        EXPECT_TRUE (page.lamp (*module).state);
+    }
+
+    module->showControls (editor);
+    EXPECT_EQ (page.footSwitch (*module).state, ! page.startsBypassed);
+    EXPECT_EQ (page.lamp (*module).state, ! page.startsBypassed);
 }
 
 TEST_P (PedalPages, ShowControlsPlacesEveryControlAboveTheEditorsOwnAndHideTakesThemAway)
@@ -129,21 +187,38 @@ TEST_P (PedalPages, ShowControlsPlacesEveryControlAboveTheEditorsOwnAndHideTakes
     }
 }
 
+TEST_P (PedalPages, KnobsGetTheirRangesValuesStyleAndLook)
+{
+    const auto& page = GetParam();
+    page.loadBeforeShowing (*module);
+    module->showControls (editor);
+
+    for (const auto& k : page.knobs)
+    {
+        auto& knob = k.slider (*module);
+        EXPECT_EQ (knob.getMinimum(), k.minimum);
+        EXPECT_EQ (knob.getMaximum(), k.maximum);
+        EXPECT_EQ (knob.getInterval(), 0.0);
+        EXPECT_EQ (knob.getValue(), k.value);
+        EXPECT_EQ (knob.getSliderStyle(), juce::Slider::Rotary);
+        EXPECT_EQ (knob.getTextBoxPosition(), juce::Slider::NoTextBox);
+        EXPECT_EQ (&knob.getLookAndFeel(), &page.look (*module));
+    }
+}
+
 TEST_P (PedalPages, FootSwitchFlipsBypassAndBothPicturesTogetherAndShowingResyncsThem)
 {
     const auto& page = GetParam();
     auto& footSwitch = page.footSwitch (*module);
     auto& lamp = page.lamp (*module);
-
     module->showControls (editor);
-    EXPECT_TRUE (footSwitch.state);
-    EXPECT_TRUE (lamp.state);
 
-    for (bool expectedBypassed : { true, false })
+    // Clicks until the pedal has been both ways and ends switched on.
+    const auto clicks = page.startsBypassed ? std::vector<bool> { false, true, false } : std::vector<bool> { true, false };
+    for (bool expectedBypassed : clicks)
     {
         footSwitch.triggerClick();
-        testing_support::pumpMessageLoop (20);
-        EXPECT_EQ (module->bypassed.load(), expectedBypassed);
+        EXPECT_TRUE (testing_support::pumpUntil ([&] { return module->bypassed.load() == expectedBypassed; }, 5000));
         EXPECT_EQ (footSwitch.state, ! expectedBypassed);
         EXPECT_EQ (lamp.state, ! expectedBypassed);
     }
@@ -152,14 +227,18 @@ TEST_P (PedalPages, FootSwitchFlipsBypassAndBothPicturesTogetherAndShowingResync
     testing_support::pumpMessageLoop (20);
     EXPECT_FALSE (module->bypassed.load());
 
-    // A state load switches the pedal off; the pictures follow at the next showing.
+    // A state load switches the pedal off; the pictures follow at the next showing, and the
+    // listener is not registered twice.
     module->hideControls (editor);
     module->bypassed = true;
     EXPECT_TRUE (footSwitch.state);
     module->showControls (editor);
     EXPECT_FALSE (footSwitch.state);
     EXPECT_FALSE (lamp.state);
-    module->hideControls (editor);
+    footSwitch.triggerClick();
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! module->bypassed.load(); }, 5000));
+    testing_support::pumpMessageLoop (20);
+    EXPECT_FALSE (module->bypassed.load()) << "one click, one toggle";
 }
 
 TEST_P (PedalPages, CaptionsAreDrawnInTheirColourInsideTheirBoxesOverThePagePicture)
@@ -173,13 +252,15 @@ TEST_P (PedalPages, CaptionsAreDrawnInTheirColourInsideTheirBoxesOverThePagePict
     }
     testing_support::writePngIfFailed (captionsOnly, "captions");
 
-    juce::RectangleList<int> boxes;
-    for (const auto& caption : page.captions)
+    juce::RectangleList<int> allowed;
+    for (auto box : page.captionBoxes)
     {
-        boxes.add (caption.box);
-        EXPECT_GT (testing_support::inkedPixels (captionsOnly, caption.box), 40) << caption.box.toString();
+        allowed.add (box);
+        EXPECT_GT (testing_support::inkedPixels (captionsOnly, box), 40) << box.toString();
     }
-    EXPECT_EQ (testing_support::inkOutside (captionsOnly, boxes), 0);
+    for (auto area : page.captionRunOn)
+        allowed.add (area);
+    EXPECT_EQ (testing_support::inkOutside (captionsOnly, allowed), 0);
     EXPECT_TRUE (testing_support::allInkIs (captionsOnly, { 0, 0, 860, 650 }, page.captionColour));
 
     const auto picture = juce::ImageCache::getFromMemory (page.pageImage, page.pageImageSize);
@@ -197,45 +278,6 @@ INSTANTIATE_TEST_SUITE_P (Pedals, PedalPages, ::testing::ValuesIn (pedalPages())
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 //==============================================================================
-TEST (PedalKnobs, GetTheirRangesValuesStyleAndLook)
-{
-    struct KnobCase
-    {
-        juce::Slider& knob;
-        double minimum, maximum, value;
-        juce::LookAndFeel& look;
-    };
-
-    Screamer screamer;
-    simpleNoiseGate gate;
-    screamer.tone = 125.0f; // the range is set first, so the top of it survives
-    gate.holdSeconds = 0.3f;
-    juce::Component editor;
-    screamer.showControls (editor);
-    gate.showControls (editor);
-
-    const KnobCase knobs[] = {
-        { screamer.driveSlider, 0.0, 1.0, 0.2f, screamer.lookAndFeel },
-        { screamer.toneSlider, 0.0, 125.0, 125.0, screamer.lookAndFeel },
-        { gate.thresholdSlider, (double) 0.0001f, (double) 0.001f, 0.0006f, gate.lookAndFeel },
-        { gate.holdSlider, 0.0, 0.3, 0.3, gate.lookAndFeel },
-    };
-
-    for (const auto& k : knobs)
-    {
-        EXPECT_EQ (k.knob.getMinimum(), k.minimum);
-        EXPECT_EQ (k.knob.getMaximum(), k.maximum);
-        EXPECT_EQ (k.knob.getInterval(), 0.0);
-        EXPECT_EQ (k.knob.getValue(), k.value);
-        EXPECT_EQ (k.knob.getSliderStyle(), juce::Slider::Rotary);
-        EXPECT_EQ (k.knob.getTextBoxPosition(), juce::Slider::NoTextBox);
-        EXPECT_EQ (&k.knob.getLookAndFeel(), &k.look);
-    }
-
-    screamer.hideControls (editor);
-    gate.hideControls (editor);
-}
-
 TEST (PedalKnobs, AStateLoadReachesTheKnobsAtTheNextShowingAndComesBackThroughTheListener)
 {
     Screamer screamer;

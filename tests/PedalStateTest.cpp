@@ -4,6 +4,7 @@
 #include "modules/Screamer.h"
 #include "modules/simpleNoiseGate.h"
 #include "support/AllocationCounter.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,7 @@ constexpr size_t driveAt = 33, toneAt = 37, overdriveBypassedAt = 41;
 simpleNoiseGate& gateOf (QuorvaneAudioProcessor& p) { return dynamic_cast<simpleNoiseGate&> (*p.getModule (0)); }
 Screamer& overdriveOf (QuorvaneAudioProcessor& p) { return dynamic_cast<Screamer&> (*p.getModule (2)); }
 
-juce::MemoryBlock saved (QuorvaneAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
+using testing_support::saved;
 
 float floatAt (const juce::MemoryBlock& block, size_t offset)
 {

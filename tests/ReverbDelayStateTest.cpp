@@ -1,6 +1,7 @@
 #include "core/QuorvaneAudioProcessor.h"
 #include "modules/Delay.h"
 #include "modules/SimpleReverb.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ namespace
 SimpleReverb& reverbOf (QuorvaneAudioProcessor& processor) { return *dynamic_cast<SimpleReverb*> (processor.getModule (5)); }
 Delay& delayOf (QuorvaneAudioProcessor& processor) { return *dynamic_cast<Delay*> (processor.getModule (6)); }
 
-juce::MemoryBlock saved (QuorvaneAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
+using testing_support::saved;
 } // namespace
 
 TEST (ReverbDelayState, BothPedalsSurviveASaveAndLoad)

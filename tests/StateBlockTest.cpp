@@ -3,6 +3,7 @@
 #include "modules/DrevanPowerAmp.h"
 #include "modules/VelmoraHiGainPreAmp.h"
 #include "support/ImpulseFiles.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,7 @@ float floatAt (const std::vector<std::uint8_t>& b, size_t offset)
     return f;
 }
 
-juce::MemoryBlock saved (QuorvaneAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
+using testing_support::saved;
 } // namespace
 
 TEST (StateBlock, NewProcessorWritesTheDefaultBlockAtItsOffsets)

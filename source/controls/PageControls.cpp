@@ -1,5 +1,14 @@
 #include "controls/PageControls.h"
 
+#include "controls/EmbeddedFont.h"
+
+namespace
+{
+constexpr int controlsZOrder = 100;
+constexpr float captionHeight = 27.0f;
+constexpr int captionMaxLines = 5;
+} // namespace
+
 namespace PageControls
 {
 void showKnob (juce::Slider& knob, double minimum, double maximum, float value, juce::Rectangle<int> bounds,
@@ -31,5 +40,29 @@ void flipFootSwitch (SwitchButton& footSwitch, SwitchButton& lamp, std::atomic<b
     bypassed.store (! bypassed.load());
     footSwitch.toggleState();
     lamp.toggleState();
+}
+
+void addControls (juce::Component& parent, std::initializer_list<juce::Component*> controls)
+{
+    for (auto* control : controls)
+        parent.addAndMakeVisible (control, controlsZOrder);
+}
+
+void removeControls (juce::Component& parent, std::initializer_list<juce::Component*> controls)
+{
+    for (auto* control : controls)
+        parent.removeChildComponent (control);
+
+    parent.repaint();
+}
+
+void drawCaptions (juce::Graphics& g, juce::Colour colour, std::initializer_list<Caption> captions)
+{
+    g.setFont (getEmbeddedFont().withHeight (captionHeight));
+    g.setColour (colour);
+
+    for (const auto& caption : captions)
+        g.drawFittedText (juce::String::fromUTF8 (caption.text), caption.area, juce::Justification::centredTop,
+                          captionMaxLines, 0.0f);
 }
 } // namespace PageControls

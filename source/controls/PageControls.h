@@ -5,9 +5,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <initializer_list>
 
 // How module pages set up their knobs and the pedals' foot switch and lamp, every time a page
-// is shown, so a value changed meanwhile (by a state load) reaches the control.
+// is shown, so a value changed meanwhile (by a state load) reaches the control; and how the
+// pedals' pages add and take away their controls and draw their captions.
 namespace PageControls
 {
 // Range first, so a stored value anywhere in the range survives; then the value with
@@ -27,4 +29,20 @@ void showFootSwitch (SwitchButton& footSwitch, SwitchButton& lamp, juce::Rectang
 // A click on the foot switch: the field and both pictures flip side by side (showFootSwitch
 // brings the pictures back in line with the field).
 void flipFootSwitch (SwitchButton& footSwitch, SwitchButton& lamp, std::atomic<bool>& bypassed);
+
+// Adds the page's controls, in this order, above the editor's own children.
+void addControls (juce::Component& parent, std::initializer_list<juce::Component*> controls);
+// Takes the page's controls away and repaints where they were.
+void removeControls (juce::Component& parent, std::initializer_list<juce::Component*> controls);
+
+// A caption's text (UTF-8) and its box.
+struct Caption
+{
+    const char* text;
+    juce::Rectangle<int> area;
+};
+
+// Draws the captions in the embedded face at height 27, each centred at the top of its box, in
+// up to five lines.
+void drawCaptions (juce::Graphics& g, juce::Colour colour, std::initializer_list<Caption> captions);
 } // namespace PageControls

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/DefaultLookAndFeel.h"
+#include "controls/FramedTextButton.h"
 #include "controls/SwitchButton.h"
 #include "core/AudioModule.h"
 #include "modules/TapTempo.h"
@@ -20,22 +21,18 @@ class Delay : public AudioModule,
               public juce::Timer
 {
 public:
-    // The tap button: a frame picture (lit while a tap sequence runs, light while hovered)
-    // with its text on top.
-    class TapButton : public juce::TextButton
+    // The tap button: a framed text button whose frame is lit while a tap sequence runs (lit
+    // wins over hovered).
+    class TapButton : public FramedTextButton
     {
     public:
         TapButton();
         ~TapButton() override;
 
-        void mouseEnter (const juce::MouseEvent& event) override;
-        void mouseExit (const juce::MouseEvent& event) override;
-
-        bool hovered = false;
         bool lit = false;
 
     protected:
-        void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+        juce::Image framePicture() const override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapButton)

@@ -6,8 +6,7 @@
 
 namespace
 {
-constexpr int controlsZOrder = 100;
-constexpr float captionHeight = 27.0f;
+constexpr float timeLabelHeight = 27.0f;
 } // namespace
 
 void Delay::sliderValueChanged (juce::Slider* slider)
@@ -72,7 +71,7 @@ void Delay::showControls (juce::Component& parent)
     PageControls::showKnob (mixSlider, mixMin, mixMax, 1.0f - dryLevel.load(), { 398, 500, 75, 75 }, *this, lookAndFeel);
     PageControls::showKnob (feedbackSlider, feedbackMin, feedbackMax, feedback.load(), { 478, 500, 75, 75 }, *this, lookAndFeel);
 
-    timeLabel.setFont (getEmbeddedFont().withHeight (captionHeight));
+    timeLabel.setFont (getEmbeddedFont().withHeight (timeLabelHeight));
     updateTimeLabel();
     timeLabel.setBounds (318, 590, 75, 30);
     timeLabel.setColour (juce::Label::textColourId, juce::Colours::white);
@@ -84,19 +83,13 @@ void Delay::showControls (juce::Component& parent)
 
     PageControls::showFootSwitch (footSwitch, lamp, PageControls::lampBounds, bypassed.load(), *this);
 
-    for (juce::Component* control : std::initializer_list<juce::Component*> { &timeSlider, &feedbackSlider, &mixSlider, &lamp,
-                                                                             &footSwitch, &tapButton, &timeLabel })
-        parent.addAndMakeVisible (control, controlsZOrder);
+    PageControls::addControls (parent, { &timeSlider, &feedbackSlider, &mixSlider, &lamp, &footSwitch, &tapButton, &timeLabel });
 }
 
 // A running tap sequence goes on while the page is away, until its time-out.
 void Delay::hideControls (juce::Component& parent)
 {
-    for (juce::Component* control : std::initializer_list<juce::Component*> { &mixSlider, &timeSlider, &feedbackSlider, &lamp,
-                                                                             &footSwitch, &tapButton, &timeLabel })
-        parent.removeChildComponent (control);
-
-    parent.repaint();
+    PageControls::removeControls (parent, { &mixSlider, &timeSlider, &feedbackSlider, &lamp, &footSwitch, &tapButton, &timeLabel });
 }
 
 void Delay::paintPage (bool skipBackground, juce::Graphics& g)
@@ -104,21 +97,8 @@ void Delay::paintPage (bool skipBackground, juce::Graphics& g)
     if (! skipBackground)
         g.drawImageAt (juce::ImageCache::getFromMemory (Assets::delayPageImage, Assets::delayPageImageSize), 0, 0);
 
-    g.setFont (getEmbeddedFont().withHeight (captionHeight));
-    g.setColour (juce::Colours::white);
-
-    struct Caption
-    {
-        const char* text;
-        juce::Rectangle<int> area;
-    };
-
-    static const Caption captions[] = {
-        { "время", { 318, 565, 75, 30 } },
-        { "обр. \nсвязь", { 478, 565, 75, 50 } },
-        { "микс", { 398, 565, 75, 30 } },
-    };
-
-    for (const auto& caption : captions)
-        g.drawFittedText (juce::String::fromUTF8 (caption.text), caption.area, juce::Justification::centredTop, 5, 0.0f);
+    PageControls::drawCaptions (g, juce::Colours::white,
+                                { { "время", { 318, 565, 75, 30 } },
+                                  { "обр. \nсвязь", { 478, 565, 75, 50 } },
+                                  { "микс", { 398, 565, 75, 30 } } });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/DefaultLookAndFeel.h"
+#include "controls/FramedTextButton.h"
 #include "controls/SwitchButton.h"
 #include "core/AudioModule.h"
 #include "modules/LatestValueMailbox.h"
@@ -48,27 +49,20 @@ public:
     // Where the page's link points: the maker's site, page about the impulse responses.
     static constexpr const char* makerSiteAddress = WebAddresses::makerSite;
 
-    // One cabinet button's face: the dashed frame (light while hovered) and its text.
-    class CabButton : public juce::TextButton
+    // One cabinet button: a framed text button that can mark itself as the chosen cabinet.
+    class CabButton : public FramedTextButton
     {
     public:
         CabButton();
-
-        void mouseEnter (const juce::MouseEvent& event) override;
-        void mouseExit (const juce::MouseEvent& event) override;
 
         // Adds the "selected" mark and the loaded length under the name.
         void markSelected (int length);
         // Puts the plain name back.
         void clearMark();
 
-        bool hovered = false;
         bool selected = false;
         int shownLength = 1024;
         juce::String cabinetName;
-
-    protected:
-        void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
     private:
         void showMarkedText();

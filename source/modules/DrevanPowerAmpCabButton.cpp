@@ -1,21 +1,6 @@
-#include "controls/EmbeddedAssets.h"
-#include "controls/EmbeddedFont.h"
 #include "modules/DrevanPowerAmp.h"
 
-DrevanPowerAmp::CabButton::CabButton() : juce::TextButton (juce::String()) {}
-
-// The framework's own hover handling is left out on purpose: only the frame picture changes.
-void DrevanPowerAmp::CabButton::mouseEnter (const juce::MouseEvent&)
-{
-    hovered = true;
-    repaint();
-}
-
-void DrevanPowerAmp::CabButton::mouseExit (const juce::MouseEvent&)
-{
-    hovered = false;
-    repaint();
-}
+DrevanPowerAmp::CabButton::CabButton() = default;
 
 void DrevanPowerAmp::CabButton::markSelected (int length)
 {
@@ -45,16 +30,4 @@ void DrevanPowerAmp::CabButton::clearMark()
 void DrevanPowerAmp::CabButton::showMarkedText()
 {
     setButtonText (cabinetName + "\n" + juce::String::fromUTF8 ("(выбрано)") + "\n" + "(" + juce::String (shownLength) + ")");
-}
-
-void DrevanPowerAmp::CabButton::paintButton (juce::Graphics& g, bool, bool)
-{
-    // The image cache keys on the data's address: each frame picture is decoded once.
-    const auto frame = hovered ? juce::ImageCache::getFromMemory (Assets::buttonFrameHoverImage, Assets::buttonFrameHoverImageSize)
-                               : juce::ImageCache::getFromMemory (Assets::buttonFrameImage, Assets::buttonFrameImageSize);
-    g.drawImage (frame, 0, 0, getWidth(), getHeight(), 0, 0, frame.getWidth(), frame.getHeight());
-
-    g.setColour (juce::Colours::black);
-    g.setFont (getEmbeddedFont().withHeight (20.0f));
-    g.drawFittedText (getButtonText(), 4, 4, getWidth() - 8, getHeight() - 8, juce::Justification::centred, 5);
 }

@@ -2,15 +2,7 @@
 #include "modules/Screamer.h"
 
 #include "controls/EmbeddedAssets.h"
-#include "controls/EmbeddedFont.h"
 #include "controls/PageControls.h"
-
-namespace
-{
-constexpr float captionHeight = 27.0f;
-constexpr int captionMaxLines = 5;
-constexpr int controlsZOrder = 100;
-} // namespace
 
 void Screamer::sliderValueChanged (juce::Slider* slider)
 {
@@ -33,16 +25,12 @@ void Screamer::showControls (juce::Component& parent)
     PageControls::showKnob (toneSlider, toneMin, toneMax, tone.load(), { 455, 430, 75, 75 }, *this, lookAndFeel);
     PageControls::showFootSwitch (footSwitch, lamp, PageControls::lampBounds, bypassed.load(), *this);
 
-    for (juce::Component* control : std::initializer_list<juce::Component*> { &driveSlider, &toneSlider, &footSwitch, &lamp })
-        parent.addAndMakeVisible (control, controlsZOrder);
+    PageControls::addControls (parent, { &driveSlider, &toneSlider, &footSwitch, &lamp });
 }
 
 void Screamer::hideControls (juce::Component& parent)
 {
-    for (juce::Component* control : std::initializer_list<juce::Component*> { &driveSlider, &toneSlider, &footSwitch, &lamp })
-        parent.removeChildComponent (control);
-
-    parent.repaint();
+    PageControls::removeControls (parent, { &driveSlider, &toneSlider, &footSwitch, &lamp });
 }
 
 void Screamer::paintPage (bool skipBackground, juce::Graphics& g)
@@ -50,10 +38,6 @@ void Screamer::paintPage (bool skipBackground, juce::Graphics& g)
     if (! skipBackground)
         g.drawImageAt (juce::ImageCache::getFromMemory (Assets::screamerPageImage, Assets::screamerPageImageSize), 0, 0);
 
-    g.setFont (getEmbeddedFont().withHeight (captionHeight));
-    g.setColour (juce::Colours::white);
-    g.drawFittedText (juce::String::fromUTF8 ("ярость"), { 330, 405, 95, 30 }, juce::Justification::centredTop,
-                      captionMaxLines, 0.0f);
-    g.drawFittedText (juce::String::fromUTF8 ("тон"), { 455, 405, 75, 30 }, juce::Justification::centredTop,
-                      captionMaxLines, 0.0f);
+    PageControls::drawCaptions (g, juce::Colours::white,
+                                { { "ярость", { 330, 405, 95, 30 } }, { "тон", { 455, 405, 75, 30 } } });
 }

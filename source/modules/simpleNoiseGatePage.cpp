@@ -8,10 +8,7 @@
 
 namespace
 {
-constexpr float captionHeight = 27.0f;
 constexpr float holdLabelHeight = 25.0f;
-constexpr int captionMaxLines = 5;
-constexpr int controlsZOrder = 100;
 } // namespace
 
 void simpleNoiseGate::sliderValueChanged (juce::Slider* slider)
@@ -55,18 +52,12 @@ void simpleNoiseGate::showControls (juce::Component& parent)
 
     PageControls::showFootSwitch (footSwitch, lamp, PageControls::lampBounds, bypassed.load(), *this);
 
-    for (juce::Component* control :
-         std::initializer_list<juce::Component*> { &holdSlider, &thresholdSlider, &footSwitch, &lamp, &holdLabel })
-        parent.addAndMakeVisible (control, controlsZOrder);
+    PageControls::addControls (parent, { &holdSlider, &thresholdSlider, &footSwitch, &lamp, &holdLabel });
 }
 
 void simpleNoiseGate::hideControls (juce::Component& parent)
 {
-    for (juce::Component* control :
-         std::initializer_list<juce::Component*> { &thresholdSlider, &holdSlider, &footSwitch, &lamp, &holdLabel })
-        parent.removeChildComponent (control);
-
-    parent.repaint();
+    PageControls::removeControls (parent, { &thresholdSlider, &holdSlider, &footSwitch, &lamp, &holdLabel });
 }
 
 void simpleNoiseGate::paintPage (bool skipBackground, juce::Graphics& g)
@@ -75,10 +66,6 @@ void simpleNoiseGate::paintPage (bool skipBackground, juce::Graphics& g)
         g.drawImageAt (juce::ImageCache::getFromMemory (Assets::noiseGatePageImage, Assets::noiseGatePageImageSize), 0,
                        0);
 
-    g.setFont (getEmbeddedFont().withHeight (captionHeight));
-    g.setColour (juce::Colours::black);
-    g.drawFittedText (juce::String::fromUTF8 ("порог"), { 325, 425, 75, 30 }, juce::Justification::centredTop,
-                      captionMaxLines, 0.0f);
-    g.drawFittedText (juce::String::fromUTF8 ("скорость реакции"), { 315, 530, 95, 100 },
-                      juce::Justification::centredTop, captionMaxLines, 0.0f);
+    PageControls::drawCaptions (g, juce::Colours::black,
+                                { { "порог", { 325, 425, 75, 30 } }, { "скорость реакции", { 315, 530, 95, 100 } } });
 }

@@ -37,4 +37,17 @@ bool allInkIs (const juce::Image& image, juce::Rectangle<int> area, juce::Colour
         }
     return true;
 }
+
+int darkPixels (const juce::Image& image, juce::Rectangle<int> area, float brightnessBelow)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            if (pixel.getAlpha() > 200 && pixel.getBrightness() < brightnessBelow)
+                ++count;
+        }
+    return count;
+}
 } // namespace testing_support
