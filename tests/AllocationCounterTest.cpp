@@ -35,13 +35,6 @@ TEST (AllocationCounter, SeesEveryWayOfAllocatingOnItsOwnThreadOnly)
     delete static_cast<Wide*> (escaped);
     EXPECT_EQ (counter.count(), 6u) << "new, new[], aligned new";
 
-    void* aligned = nullptr;
-    ASSERT_EQ (posix_memalign (&aligned, 64, 256), 0);
-    std::free (aligned);
-    escaped = std::aligned_alloc (64, 256);
-    std::free (escaped);
-    EXPECT_EQ (counter.count(), 8u) << "posix_memalign, aligned_alloc";
-
     // Starting a thread allocates here too, but the thread's own hundred blocks are its own.
     std::thread ([] {
         for (int i = 0; i < 100; ++i)
@@ -51,7 +44,7 @@ TEST (AllocationCounter, SeesEveryWayOfAllocatingOnItsOwnThreadOnly)
         }
     }).join();
     const auto afterThread = counter.count();
-    EXPECT_LT (afterThread - 8u, 100u);
+    EXPECT_LT (afterThread - 6u, 100u);
     {
         testing_support::ScopedAllocationCounter inner;
         escaped = std::malloc (8);
@@ -59,4 +52,22 @@ TEST (AllocationCounter, SeesEveryWayOfAllocatingOnItsOwnThreadOnly)
         EXPECT_EQ (inner.count(), 1u);
     }
     EXPECT_EQ (counter.count(), afterThread + 1) << "a nested counter leaves the outer one counting";
+}
+
+// Libraries that want SIMD-aligned blocks (FFTW among them) allocate through these rather than
+// malloc; a real-time test that missed them would pass over an allocating audio thread.
+TEST (AllocationCounter, SeesTheAlignedEntryPoints)
+{
+#if defined(__has_feature)
+ #if __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "ThreadSanitizer's allocator runs no hook for aligned blocks";
+ #endif
+#endif
+    testing_support::ScopedAllocationCounter counter;
+    void* aligned = nullptr;
+    ASSERT_EQ (posix_memalign (&aligned, 64, 256), 0);
+    std::free (aligned);
+    escaped = std::aligned_alloc (64, 256);
+    std::free (escaped);
+    EXPECT_EQ (counter.count(), 2u) << "posix_memalign, aligned_alloc";
 }
