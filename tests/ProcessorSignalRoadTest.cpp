@@ -65,6 +65,14 @@ void leaveOnlyThePreAmpAndPowerAmp (QuorvaneAudioProcessor& processor)
             module->bypassed = true;
 }
 
+// Every module switched on, the reverb and the delay too: the chain at its heaviest.
+void switchEveryModuleOn (QuorvaneAudioProcessor& processor)
+{
+    for (int slot = 0; slot < QuorvaneAudioProcessor::numSlots; ++slot)
+        if (auto* module = processor.getModule (slot))
+            module->bypassed = false;
+}
+
 // A module that records whether denormals are flushed while it runs.
 struct DenormalProbe : ProbeModule
 {
@@ -288,27 +296,34 @@ TEST (SignalRoad, SwitchingBetweenOneAndAllChannelsReprepareBeforeTheChainSeesMo
 
 TEST (SignalRoad, ProcessBlockMakesNoHeapAllocation)
 {
-    QuorvaneAudioProcessor processor; // the real chain, whatever modules it holds
-    for (int inputChannel : { 1, -1 })
+    for (bool everyModuleOn : { false, true })
     {
-        processor.inputChannel = inputChannel;
-        processor.prepareToPlay (44100.0, 512);
-        auto block = makeStereoBlock (0.1f, -0.2f, 512);
-        juce::MidiBuffer midi;
-        processor.processBlock (block, midi); // warm-up: a module may finish lazy work here
+        for (int inputChannel : { 1, -1 })
+        {
+            QuorvaneAudioProcessor processor; // the real chain, whatever modules it holds
+            if (everyModuleOn)
+                switchEveryModuleOn (processor);
+            processor.inputChannel = inputChannel;
+            processor.prepareToPlay (44100.0, 512);
+            auto block = makeStereoBlock (0.1f, -0.2f, 512);
+            juce::MidiBuffer midi;
+            processor.processBlock (block, midi); // warm-up: a module may finish lazy work here
 
-        testing_support::ScopedAllocationCounter counter;
-        for (int i = 0; i < 20; ++i)
-            processor.processBlock (block, midi);
-        EXPECT_EQ (counter.count(), 0u) << "inputChannel " << inputChannel;
+            testing_support::ScopedAllocationCounter counter;
+            for (int i = 0; i < 20; ++i)
+                processor.processBlock (block, midi);
+            EXPECT_EQ (counter.count(), 0u)
+                << "inputChannel " << inputChannel << (everyModuleOn ? ", every module on" : "");
+        }
     }
-
 }
 
 TEST (SignalRoad, SwitchingBetweenOneAndAllChannelsAllocatesNothing)
 {
-    // Prepared once, on the message thread, for the default single channel only.
+    // Prepared once, on the message thread, for the default single channel only, with every
+    // module switched on.
     QuorvaneAudioProcessor processor;
+    switchEveryModuleOn (processor);
     processor.prepareToPlay (44100.0, 512);
 
     // Twenty switches, each prepared again by the next block on the audio thread (here a
