@@ -120,7 +120,10 @@ void DrevanPowerAmp::process (juce::AudioBuffer<float>& buffer)
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), numChannels,
                                         (size_t) buffer.getNumSamples());
     juce::dsp::ProcessContextReplacing<float> context (block);
-    convolution.process (context);
+    {
+        const FftScratchArena::Scope fftScratchOnThisThread (fftScratch);
+        convolution.process (context);
+    }
 
     if (filtersOn.load (std::memory_order_relaxed))
     {

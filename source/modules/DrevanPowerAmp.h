@@ -4,6 +4,7 @@
 #include "controls/FramedTextButton.h"
 #include "controls/SwitchButton.h"
 #include "core/AudioModule.h"
+#include "modules/FftScratchArena.h"
 #include "modules/LatestValueMailbox.h"
 #include "modules/WebAddresses.h"
 
@@ -197,6 +198,9 @@ public:
 
     // Touched only by the thread running prepare or process.
     juce::dsp::Convolution convolution;
+    // FFTW's scratch for the convolution's transforms on the audio thread. A transform of n
+    // points takes about 4n bytes; a megabyte covers blocks far larger than any device gives.
+    FftScratchArena fftScratch { 1u << 20 };
     CutFilter highCutFilter;
     CutFilter lowCutFilter;
 

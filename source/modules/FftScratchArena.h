@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+// FFTW allocates a scratch buffer inside every in-place real transform of 256 points or more,
+// and JUCE transforms in place: without help the cabinet convolution would call the system
+// allocator from the audio thread on every block. FFTW takes all of its internal memory through
+// two functions of its own (fftwf_malloc_plain and fftwf_ifree, always called through the
+// dynamic linker), which this program defines in FftScratchArena.cpp. While a Scope is open on a
+// thread, what FFTW asks for on that thread comes from the scope's arena, a block reserved up
+// front; on every other thread, or for a request the arena cannot hold, it comes from the system
+// as before.
+//
+// FFTW frees its scratch before the transform returns, innermost first, so the arena is a stack;
+// a block freed out of order is reclaimed as soon as the blocks above it are.
+class FftScratchArena
+{
+public:
+    explicit FftScratchArena (std::size_t capacityInBytes);
+    ~FftScratchArena();
+
+    FftScratchArena (const FftScratchArena&) = delete;
+    FftScratchArena& operator= (const FftScratchArena&) = delete;
+
+    // Makes the arena serve FFTW's requests on the calling thread until the scope closes. Only
+    // the thread that opened the scope touches the arena meanwhile.
+    class Scope
+    {
+    public:
+        explicit Scope (FftScratchArena& arena) noexcept;
+        ~Scope();
+
+        Scope (const Scope&) = delete;
+        Scope& operator= (const Scope&) = delete;
+
+    private:
+        FftScratchArena* previous;
+    };
+
+    // Bytes handed out and not yet returned (headers and alignment included).
+    std::size_t bytesInUse() const noexcept { return top; }
+    std::size_t capacity() const noexcept { return capacityInBytes; }
+
+    // What FFTW's allocation functions do: a block from the arena open on this thread when it
+    // fits, else from the system; and back to wherever it came from.
+    static void* allocateForFftw (std::size_t size);
+    static void releaseForFftw (void* block) noexcept;
+
+    // Sits in front of every block FFTW gets, wherever it came from.
+    struct BlockHeader;
+
+private:
+    void* allocate (std::size_t size) noexcept; // nullptr when the block does not fit
+    void releaseBlock (BlockHeader* header) noexcept;
+
+    std::size_t capacityInBytes;
+    std::unique_ptr<unsigned char[]> storage;
+    unsigned char* base = nullptr; // storage, aligned for FFTW's vector code
+    std::size_t top = 0;
+    BlockHeader* lastBlock = nullptr;
+};

@@ -1,0 +1,103 @@
+#include "modules/FftScratchArena.h"
+#include "support/AllocationCounter.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// A signal in the first half of a buffer twice the transform's size, as JUCE's real transforms
+// want it.
+std::vector<float> signalFor (const juce::dsp::FFT& fft)
+{
+    const auto size = (size_t) fft.getSize();
+    std::vector<float> data (size * 2, 0.0f);
+    for (size_t i = 0; i < size; ++i)
+        data[i] = std::sin (0.37f * (float) i) + 0.25f * std::cos (1.3f * (float) i);
+    return data;
+}
+
+// One forward and one inverse in-place real transform, as the convolution runs them; returns
+// how many allocations they made on this thread.
+std::size_t transformBothWays (juce::dsp::FFT& fft, std::vector<float>& data)
+{
+    testing_support::ScopedAllocationCounter counter;
+    fft.performRealOnlyForwardTransform (data.data(), true);
+    fft.performRealOnlyInverseTransform (data.data());
+    return counter.count();
+}
+} // namespace
+
+// FFTW takes scratch memory inside every in-place real transform of 256 points or more; within a
+// scope it comes from the arena, so the audio thread asks the system for nothing, and the
+// transform's result is the same to the bit.
+TEST (FftScratchArena, InPlaceRealTransformsTakeTheirScratchFromTheArena)
+{
+    FftScratchArena arena (1u << 20);
+
+    for (int order : { 8, 10, 13 })
+    {
+        juce::dsp::FFT fft (order);
+        auto unscoped = signalFor (fft);
+        EXPECT_GT (transformBothWays (fft, unscoped), 0u) << "order " << order << ": FFTW no longer needs scratch";
+
+        auto scoped = signalFor (fft);
+        {
+            const FftScratchArena::Scope scope (arena);
+            EXPECT_EQ (transformBothWays (fft, scoped), 0u) << "order " << order;
+        }
+        EXPECT_EQ (std::memcmp (scoped.data(), unscoped.data(), scoped.size() * sizeof (float)), 0) << "order " << order;
+        EXPECT_EQ (arena.bytesInUse(), 0u) << "order " << order;
+    }
+}
+
+TEST (FftScratchArena, BlocksFreedOutOfOrderAreReclaimedOnceTheBlocksAboveThemAre)
+{
+    FftScratchArena arena (4096);
+    const FftScratchArena::Scope scope (arena);
+
+    auto* lower = FftScratchArena::allocateForFftw (100);
+    auto* upper = FftScratchArena::allocateForFftw (200);
+    const auto inUse = arena.bytesInUse();
+    EXPECT_GT (inUse, 300u);
+    EXPECT_EQ (reinterpret_cast<std::uintptr_t> (lower) % 64, 0u);
+    EXPECT_EQ (reinterpret_cast<std::uintptr_t> (upper) % 64, 0u);
+
+    FftScratchArena::releaseForFftw (lower);
+    EXPECT_EQ (arena.bytesInUse(), inUse) << "the block above still holds the space";
+    FftScratchArena::releaseForFftw (upper);
+    EXPECT_EQ (arena.bytesInUse(), 0u);
+    FftScratchArena::releaseForFftw (nullptr);
+}
+
+// A request the arena cannot hold, or one made on a thread with no scope open, comes from the
+// system and goes back there.
+TEST (FftScratchArena, WhatTheArenaCannotHoldComesFromTheSystem)
+{
+    FftScratchArena arena (4096);
+    const FftScratchArena::Scope scope (arena);
+
+    testing_support::ScopedAllocationCounter counter;
+    auto* large = FftScratchArena::allocateForFftw (10000);
+    EXPECT_EQ (counter.count(), 1u);
+    EXPECT_EQ (arena.bytesInUse(), 0u);
+    std::memset (large, 0x5a, 10000);
+    FftScratchArena::releaseForFftw (large);
+
+    std::size_t otherThreadAllocations = 0;
+    std::thread ([&otherThreadAllocations, &arena] {
+        testing_support::ScopedAllocationCounter otherCounter;
+        auto* block = FftScratchArena::allocateForFftw (64);
+        otherThreadAllocations = otherCounter.count();
+        EXPECT_EQ (arena.bytesInUse(), 0u);
+        FftScratchArena::releaseForFftw (block);
+    }).join();
+    EXPECT_EQ (otherThreadAllocations, 1u);
+}
