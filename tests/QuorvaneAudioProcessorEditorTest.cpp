@@ -4,6 +4,7 @@
 #include "core/QuorvaneAudioProcessor.h"
 #include "editor/QuorvaneAudioProcessorEditor.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -466,16 +467,6 @@ void PrintTo (const LiveObjects& live, std::ostream* os)
         *os << names[i] << " " << live.counts[i] << ", ";
 }
 
-juce::MouseEvent mouseEventOn (juce::Component& component)
-{
-    const juce::Point<float> position (10.0f, 10.0f);
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(),
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 0, false };
-}
-
 // One life of processor and editor as the standalone application runs it, then its "Reset to
 // default state": delete the editor (the processor forgets it first), then the processor.
 void runOneSession (int slotToVisit)
@@ -496,9 +487,9 @@ void runOneSession (int slotToVisit)
         processor->processBlock (block, midi);
     }
 
-    ours.controlPanel.mouseEnter (mouseEventOn (ours.controlPanel));
+    ours.controlPanel.mouseEnter (testing_support::mouseEventFor (ours.controlPanel));
     click (*dynamic_cast<QuorvaneAudioProcessor&> (*processor).slotButtons[slotToVisit]);
-    ours.controlPanel.mouseExit (mouseEventOn (ours.controlPanel));
+    ours.controlPanel.mouseExit (testing_support::mouseEventFor (ours.controlPanel));
     pumpMessageLoop (120); // meters tick, fades run, the boxes report back
 
     deleteEditor (*processor, editor);

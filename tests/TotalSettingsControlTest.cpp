@@ -1,6 +1,7 @@
 #include "controls/TotalSettingsControl.h"
 #include "core/QuorvaneAudioProcessor.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,6 @@ struct HoverablePanel : TotalSettingsControl
 
     bool mouseOver = false;
 };
-
-juce::MouseEvent mouseEventOn (juce::Component& component)
-{
-    const juce::Point<float> position (10.0f, 10.0f);
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(),
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 0, false };
-}
 
 using Items = std::vector<std::pair<juce::String, int>>;
 
@@ -153,7 +144,7 @@ TEST_F (ControlPanel, HoveringAsksForAPrepareOneLoopTurnLaterEvenWithNothingChan
 {
     settle();
     panel.mouseOver = true;
-    panel.mouseEnter (mouseEventOn (panel));
+    panel.mouseEnter (testing_support::mouseEventFor (panel));
 
     EXPECT_FALSE (processor.preparePending.load()) << "the boxes report asynchronously";
     EXPECT_TRUE (pumpUntil ([this] { return processor.preparePending.load(); }, 500));
@@ -169,7 +160,7 @@ TEST_F (ControlPanel, HoveringListsTheChannelsOfTheDeviceAsItIsNow)
     processor.numInputChannels = 1;
     processor.numOutputChannels = 4;
     processor.inputChannel = 0;
-    panel.mouseEnter (mouseEventOn (panel));
+    panel.mouseEnter (testing_support::mouseEventFor (panel));
 
     EXPECT_EQ (panel.inputBox.getNumItems(), 2);
     EXPECT_EQ (panel.inputBox.getSelectedId(), 2);
@@ -195,11 +186,11 @@ TEST_F (ControlPanel, FadesInOnEnterAndBackOnlyOnceTheMouseHasLeftPanelAndChildr
     EXPECT_NEAR (panel.getAlpha(), 0.35f, 0.005f) << "alpha is kept in 1/255 steps";
 
     panel.mouseOver = true;
-    panel.mouseEnter (mouseEventOn (panel));
+    panel.mouseEnter (testing_support::mouseEventFor (panel));
     ASSERT_TRUE (pumpUntil ([this] { return panel.getAlpha() == 1.0f; }, 1000));
 
     // Onto a child: the panel's own edge is crossed, but the mouse is still over a child.
-    panel.mouseExit (mouseEventOn (panel));
+    panel.mouseExit (testing_support::mouseEventFor (panel));
     pumpMessageLoop (350);
     EXPECT_FLOAT_EQ (panel.getAlpha(), 1.0f);
 
@@ -209,7 +200,7 @@ TEST_F (ControlPanel, FadesInOnEnterAndBackOnlyOnceTheMouseHasLeftPanelAndChildr
     EXPECT_FLOAT_EQ (panel.getAlpha(), 1.0f);
 
     panel.mouseOver = false;
-    panel.mouseExit (mouseEventOn (panel));
+    panel.mouseExit (testing_support::mouseEventFor (panel));
     EXPECT_TRUE (pumpUntil ([this] { return std::abs (panel.getAlpha() - 0.35f) < 0.005f; }, 1000));
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 860, 50)) << "a fade moves the alpha only";
 }
@@ -218,7 +209,7 @@ TEST_F (ControlPanel, AChoiceEndingWithTheMouseOutsideFadesThePanelBack)
 {
     settle();
     panel.mouseOver = true;
-    panel.mouseEnter (mouseEventOn (panel));
+    panel.mouseEnter (testing_support::mouseEventFor (panel));
     ASSERT_TRUE (pumpUntil ([this] { return panel.getAlpha() == 1.0f; }, 1000));
 
     panel.mouseOver = false;

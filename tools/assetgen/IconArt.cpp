@@ -21,6 +21,19 @@ constexpr int size = 200;
 
 Image blank() { return Image (Image::ARGB, size, size, true); }
 
+// The dark oak box of the amp head and the cabinet icons, shadowed and bevelled.
+void woodenBody (Graphics& g, Rectangle<float> box, juce::uint32 seed)
+{
+    auto body = roundedRect (box, 10.0f);
+    art::shadow (g, body, 8.0f, { 3, 5 }, 0.85f);
+    art::WoodStyle oak;
+    oak.dark = Colour (0xff1e1008);
+    oak.light = Colour (0xff7a4824);
+    oak.ringSpacing = 5.0f;
+    art::fillWithTexture (g, body, art::woodTexture (size, size, oak, seed));
+    art::bevel (g, body, 2.2f, 0.6f);
+}
+
 void miniKnob (Graphics& g, Point<float> c, float r, float angle)
 {
     auto skirt = circle (c, r);
@@ -96,14 +109,7 @@ Image preAmpIcon()
     g.strokePath (strap, juce::PathStrokeType (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     const Rectangle<float> box (12.0f, 52.0f, 176.0f, 112.0f);
-    auto body = roundedRect (box, 10.0f);
-    art::shadow (g, body, 8.0f, { 3, 5 }, 0.85f);
-    art::WoodStyle oak;
-    oak.dark = Colour (0xff1e1008);
-    oak.light = Colour (0xff7a4824);
-    oak.ringSpacing = 5.0f;
-    art::fillWithTexture (g, body, art::woodTexture (size, size, oak, 511));
-    art::bevel (g, body, 2.2f, 0.6f);
+    woodenBody (g, box, 511);
 
     // Valves glowing in the window.
     const Rectangle<float> window (24.0f, 62.0f, 152.0f, 60.0f);
@@ -148,14 +154,7 @@ Image cabinetIcon()
     Graphics g (image);
 
     const Rectangle<float> box (26.0f, 18.0f, 148.0f, 164.0f);
-    auto body = roundedRect (box, 10.0f);
-    art::shadow (g, body, 8.0f, { 3, 5 }, 0.85f);
-    art::WoodStyle oak;
-    oak.dark = Colour (0xff1e1008);
-    oak.light = Colour (0xff7a4824);
-    oak.ringSpacing = 5.0f;
-    art::fillWithTexture (g, body, art::woodTexture (size, size, oak, 531));
-    art::bevel (g, body, 2.2f, 0.6f);
+    woodenBody (g, box, 531);
 
     // The baffle with four speakers, the grille cloth pulled back to show them.
     const auto baffleArea = box.reduced (12.0f);
