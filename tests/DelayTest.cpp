@@ -306,6 +306,7 @@ TEST_F (DelayPage, TapsSetTheMeanIntervalInWholeMilliseconds)
         { { 30.0 }, 50.0f, "50 мс" },
         { { 700.9, 300.9 }, 500.0f, "500 мс" },
         { { 1999.0 }, 1999.0f, "1999 мс" },
+        { { 400.0, 601.0, 600.0 }, 533.0f, "533 мс" }, // 533.67 truncated, not rounded
     };
 
     for (const auto& c : cases)

@@ -62,7 +62,7 @@ TEST (InfoCenter, EveryShowSetsUpTheSameSixLinks)
 {
     struct Expected
     {
-        juce::HyperlinkButton InfoCenter::*member;
+        PageLink InfoCenter::*member;
         juce::String address; // as the link gives it back, parameters included
         juce::String label;
         juce::Rectangle<int> bounds;

@@ -204,9 +204,11 @@ TEST (Screamer, TheDriveFactorIsFormedInSinglePrecisionBeforeTheSample)
         double solverInput;
     };
 
-    // 0.2f * 63 is 12.600000381..., not 12.6.
+    // 0.2f * 63 is 12.600000381..., not 12.6. The product with the sample is rounded to single
+    // precision too: 0.0252f gives 0.317520022..., where the product taken in double precision
+    // (0.317520010...) comes out of the solver as a lower float.
     const DriveCase cases[] = { { 0.2f, 1.0f, 12.600000381469727 }, { 0.2f, -0.25f, -3.1500000953674316 },
-                                { 1.0f, 0.5f, 31.5 }, { 0.0f, 0.7f, 0.0 } };
+                                { 1.0f, 0.5f, 31.5 }, { 0.0f, 0.7f, 0.0 }, { 0.2f, 0.0252f, 0.31752002239227295 } };
 
     Screamer screamer;
     for (const auto& c : cases)

@@ -26,13 +26,20 @@ int countPassed (const std::vector<float>& output)
     return (int) std::count_if (output.begin(), output.end(), [] (float s) { return s != 0.0f; });
 }
 
-// One sample that lifts the envelope from 0 to exactly the threshold, then a quiet
+// One sample that lifts the envelope from 0 just above the default threshold, then a quiet
 // positive signal that decays the envelope without reaching it again.
 std::vector<float> oneTrigger (int length)
 {
     std::vector<float> signal ((size_t) length, 1.0e-6f);
     signal[0] = 0.0006f / 0.2f + 1.0e-6f;
     return signal;
+}
+
+// The envelope the gate makes of one sample from an envelope of 0, in the gate's own arithmetic:
+// a threshold set to it lies exactly on the envelope.
+float envelopeFromRest (simpleNoiseGate& gate, float sample)
+{
+    return sample * (1.0f - gate.envelopeCoefficient) + gate.envelopeCoefficient * 0.0f;
 }
 
 simpleNoiseGate& prepared (simpleNoiseGate& gate, double rate)
@@ -78,24 +85,30 @@ TEST (NoiseGate, OneTriggerPassesExactlyTheHoldCountIncludingItself)
         double rate;
         float holdSeconds;
         int passed;
+        bool envelopeEqualsThreshold = false; // the trigger lands on the threshold, not above it
     };
 
-    // (int) ((float) rate * hold); a hold shorter than one sample passes nothing.
+    // (int) ((float) rate * hold); a hold shorter than one sample passes nothing. An envelope
+    // equal to the threshold opens the gate.
     const HoldCase cases[] = { { 44100.0, 0.1f, 4410 },  { 44100.0, 0.29f, 12789 }, { 48000.0, 0.3f, 14400 },
-                               { 44100.9, 0.1f, 4410 },  { 44100.0, 0.0f, 0 },      { 44100.0, 1.0e-5f, 0 } };
+                               { 44100.9, 0.1f, 4410 },  { 44100.0, 0.0f, 0 },      { 44100.0, 1.0e-5f, 0 },
+                               { 44100.0, 0.1f, 4410, true } };
 
     for (const auto& c : cases)
     {
         simpleNoiseGate gate;
         prepared (gate, c.rate);
         gate.holdSeconds = c.holdSeconds;
+        if (c.envelopeEqualsThreshold)
+            gate.threshold = envelopeFromRest (gate, oneTrigger (1)[0]);
 
         for (int blockSize : { 512, 7 }) // the count carries across blocks
         {
             gate.envelope = 0.0f;
             gate.holdCounter = 0;
             const auto out = gateMono (gate, oneTrigger (20000), blockSize);
-            EXPECT_EQ (countPassed (out), c.passed) << c.rate << " Hz, hold " << c.holdSeconds;
+            EXPECT_EQ (countPassed (out), c.passed) << c.rate << " Hz, hold " << c.holdSeconds
+                                                    << (c.envelopeEqualsThreshold ? ", on the threshold" : "");
             if (c.passed > 0)
             {
                 EXPECT_NE (out[0], 0.0f);

@@ -8,6 +8,7 @@
 AudioModule::defaultLookAndFeel::defaultLookAndFeel()
 {
     knobStrip = juce::ImageCache::getFromMemory (Assets::knobFilmstripImage, Assets::knobFilmstripImageSize);
+    setColour (juce::HyperlinkButton::textColourId, juce::Colour (linkInk));
 }
 
 AudioModule::defaultLookAndFeel::~defaultLookAndFeel()

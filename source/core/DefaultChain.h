@@ -4,6 +4,5 @@
 
 #include <memory>
 
-// The module that the default chain puts in a slot (0..7), or nullptr for a slot whose
-// module is not part of the program yet.
+// The module that the default chain puts in a slot (0..7); nullptr for a number outside 0..7.
 std::unique_ptr<AudioModule> createModuleForSlot (int slot);

@@ -43,10 +43,10 @@ public:
     // Copies each module's name and icon onto the slot button of the same index.
     void refreshSlotButtons (HoverButton** buttons, int count);
 
-    // The module in a slot, or nullptr for a slot outside 0..7 or one not filled yet.
+    // The module in a slot, or nullptr for a number outside 0..7.
     AudioModule* getModule (int slot) const noexcept;
 
-    // Slots 0..7; a slot whose module is not built yet holds nullptr and the road skips it.
+    // Slots 0..7, each holding its module from the constructor to the destructor.
     juce::OwnedArray<AudioModule> modules;
 
     // Written by prepareToPlay (message or audio thread), read by the other side.
@@ -85,8 +85,8 @@ public:
     float** monoChannelPointer = nullptr;
 
 private:
-    // The state block from the live fields; settings of slots whose module is not in the chain
-    // keep what the last load gave them, so a load followed by a save loses nothing.
+    // The state block from the live fields, written over a copy of the block last loaded, so a
+    // load followed by a save keeps what no live field holds.
     StateBlock captureState() const;
     void applyState (const StateBlock& state);
 

@@ -40,6 +40,8 @@ QuorvaneAudioProcessorEditor::QuorvaneAudioProcessorEditor (QuorvaneAudioProcess
                     &p.inputGain, &p.outputGain, &p.numInputChannels, &p.numOutputChannels,
                     &p.inputChannel, &p.outputChannel, &p.preparePending)
 {
+    setLookAndFeel (&lookAndFeel);
+
     // Lays the slot buttons out before they become children.
     setSize (860, 650);
     setResizable (false, false);
@@ -79,6 +81,7 @@ QuorvaneAudioProcessorEditor::~QuorvaneAudioProcessorEditor()
 
     // No hideControls: the component destructor detaches the shown module's controls, which
     // stay with their module for the next editor.
+    setLookAndFeel (nullptr);
 }
 
 int QuorvaneAudioProcessorEditor::validCurrentSlot()

@@ -44,5 +44,8 @@ private:
     // Slot whose module's controls this editor attached, -1 while none.
     int shownSlot = -1;
 
+    // The look the pages' controls inherit unless they set their own (the links' ink).
+    AudioModule::defaultLookAndFeel lookAndFeel;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvaneAudioProcessorEditor)
 };

@@ -2,6 +2,7 @@
 
 #include "controls/DefaultLookAndFeel.h"
 #include "controls/FramedTextButton.h"
+#include "controls/PageLink.h"
 #include "controls/SwitchButton.h"
 #include "core/AudioModule.h"
 #include "modules/FftScratchArena.h"
@@ -220,7 +221,7 @@ public:
     SwitchButton filterLamp;
     juce::Label lengthLabel, highCutLabel, lowCutLabel;
     juce::Component cabGrid;
-    juce::HyperlinkButton infoLink;
+    PageLink infoLink;
 
     // Message thread only (page, state block); the audio thread gets files through the mailbox.
     juce::File userIrPath;

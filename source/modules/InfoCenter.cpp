@@ -11,7 +11,7 @@ InfoCenter::InfoCenter()
 
 InfoCenter::~InfoCenter() = default;
 
-std::array<juce::HyperlinkButton*, 6> InfoCenter::links()
+std::array<PageLink*, 6> InfoCenter::links()
 {
     return { &contactLink, &artistLink, &siteLink, &irSourceLink1, &irSourceLink2, &irSourceLink3 };
 }
@@ -55,7 +55,7 @@ void InfoCenter::showControls (juce::Component& parent)
 
     struct LinkSetup
     {
-        juce::HyperlinkButton& link;
+        PageLink& link;
         juce::URL address;
         juce::String label;
         juce::Rectangle<int> bounds;

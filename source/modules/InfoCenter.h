@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/PageLink.h"
 #include "core/AudioModule.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,14 +24,14 @@ public:
     void hideControls (juce::Component& parent) override;
 
     // The six links in the order the page sets them up and attaches them.
-    std::array<juce::HyperlinkButton*, 6> links();
+    std::array<PageLink*, 6> links();
 
-    juce::HyperlinkButton contactLink;
-    juce::HyperlinkButton artistLink;
-    juce::HyperlinkButton siteLink;
-    juce::HyperlinkButton irSourceLink1;
-    juce::HyperlinkButton irSourceLink2;
-    juce::HyperlinkButton irSourceLink3;
+    PageLink contactLink;
+    PageLink artistLink;
+    PageLink siteLink;
+    PageLink irSourceLink1;
+    PageLink irSourceLink2;
+    PageLink irSourceLink3;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InfoCenter)

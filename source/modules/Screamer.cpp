@@ -9,10 +9,6 @@ namespace
 // while the block lasts, then four, then one at a time.
 constexpr int clipperLanes = 16;
 constexpr int clipperLanesForTheRest = 4;
-
-// The filter histories are always kept for at least this many channels, so a re-prepare for a
-// routing switch (one channel to all of a stereo block) finds room and allocates nothing.
-constexpr juce::uint32 channelsAlwaysPrepared = 2;
 } // namespace
 
 Screamer::Screamer()
@@ -32,20 +28,17 @@ Screamer::~Screamer() = default;
 void Screamer::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate.store ((int) spec.sampleRate); // 44100.9 Hz designs as 44100 Hz
-
-    auto roomySpec = spec;
-    roomySpec.numChannels = juce::jmax (spec.numChannels, channelsAlwaysPrepared);
     preparedChannels = (int) spec.numChannels;
 
     for (auto* filter : { &highPass, &lowPass, &postLowPass })
     {
-        filter->prepare (roomySpec);
+        filter->prepare (spec);
         filter->reset();
     }
 
     for (auto* filter : { &midPeak, &bassPeak, &treblePeak })
     {
-        filter->prepare (roomySpec);
+        filter->prepare (spec);
         filter->reset();
     }
 

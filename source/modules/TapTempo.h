@@ -27,7 +27,6 @@ public:
     // sequence ended now.
     bool endIfTimedOut();
 
-    bool isTapping() const noexcept { return tapping; }
     // Whole milliseconds since the last tap of the running sequence (0 when idle).
     int elapsedMs() const;
 
