@@ -132,7 +132,20 @@ juce::String TotalSettingsControl::gainText (float gain)
 
 void TotalSettingsControl::updateInputBox()
 {
-    inputBox.clear (juce::sendNotificationAsync);
+    fillInputBox (juce::sendNotificationAsync);
+}
+
+void TotalSettingsControl::updateOutputBox()
+{
+    if (inputChannel->load() == -1)
+        outputChannel->store (-1);
+
+    fillOutputBox (juce::sendNotificationAsync);
+}
+
+void TotalSettingsControl::fillInputBox (juce::NotificationType notification)
+{
+    inputBox.clear (notification);
     inputBox.addItem (utf8 ("Все каналы"), 1);
 
     const int count = numInputChannels->load();
@@ -140,17 +153,17 @@ void TotalSettingsControl::updateInputBox()
         inputBox.addItem (utf8 ("Вход ") + juce::String (i), i + 2);
     listedInputs = count;
 
-    inputBox.setSelectedId (inputChannel->load() + 2, juce::sendNotificationAsync);
+    inputBox.setSelectedId (inputChannel->load() + 2, notification);
 }
 
-void TotalSettingsControl::updateOutputBox()
+void TotalSettingsControl::fillOutputBox (juce::NotificationType notification)
 {
-    outputBox.clear (juce::sendNotificationAsync);
+    outputBox.clear (notification);
+    const bool allChannels = inputChannel->load() == -1;
 
-    if (inputChannel->load() == -1)
+    if (allChannels)
     {
         outputBox.addItem (utf8 ("Все каналы"), 1);
-        outputChannel->store (-1);
     }
     else
     {
@@ -163,7 +176,18 @@ void TotalSettingsControl::updateOutputBox()
 
     listedOutputs = numOutputChannels->load();
 
-    outputBox.setSelectedId (outputChannel->load() + 2, juce::sendNotificationAsync);
+    outputBox.setSelectedId (allChannels ? 1 : outputChannel->load() + 2, notification);
+}
+
+void TotalSettingsControl::showProcessorValues()
+{
+    inputGainSlider.setValue (inputGain->load(), juce::dontSendNotification);
+    outputGainSlider.setValue (outputGain->load(), juce::dontSendNotification);
+    inputGainLabel.setText (gainText (inputGain->load()), juce::dontSendNotification);
+    outputGainLabel.setText (gainText (outputGain->load()), juce::dontSendNotification);
+
+    fillInputBox (juce::dontSendNotification);
+    fillOutputBox (juce::dontSendNotification);
 }
 
 void TotalSettingsControl::comboBoxChanged (juce::ComboBox* box)

@@ -64,6 +64,11 @@ public:
     void updateInputBox();
     void updateOutputBox();
 
+    // Shows the processor's gains and channel choices as they are now, after something other
+    // than the panel has rewritten them (a state load): knobs, readouts and boxes take the
+    // values without reporting back, so nothing is written and no re-prepare is asked for.
+    void showProcessorValues();
+
     // "123 %" for 1.239: the percentage truncated toward zero.
     static juce::String gainText (float gain);
 
@@ -103,6 +108,11 @@ private:
     // editor built before its processor is first prepared ("Reset to default state") would
     // otherwise show an empty input box until the mouse comes by.
     void timerCallback() override;
+
+    // Fill a box from the processor's fields and select the stored choice, notifying as given.
+    // With all input channels the output box shows its one item, whatever output is stored.
+    void fillInputBox (juce::NotificationType notification);
+    void fillOutputBox (juce::NotificationType notification);
 
     void fadeTo (float alpha);
     void fadeToIdleUnlessHovered();

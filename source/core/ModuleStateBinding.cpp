@@ -135,8 +135,9 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         preAmp->setPreAmpState (VelmoraHiGainPreAmp::withSettingsInRange (record));
     }
 
-    // A stored cabinet, file or length other than the one playing is loaded (with the power
-    // amplifier's fall-backs) through its own hand-over, and its page marks what plays.
+    // The cut filters follow at the next block; a stored cabinet, file or length other than the
+    // one playing is loaded (with the power amplifier's fall-backs) through its own hand-over,
+    // and its page marks what plays.
     if (auto* powerAmp = moduleIn<DrevanPowerAmp> (modules, powerAmpSlot))
     {
         const auto& loaded = state.powerAmp;
@@ -153,12 +154,13 @@ void apply (const StateBlock& state, juce::OwnedArray<AudioModule>& modules)
         powerAmp->takeLoadedSettings();
     }
 
-    // The reverb's engine takes the loaded values at its next preparation or knob change.
+    // The reverb's engine takes the loaded values at its next block, as from a knob.
     if (auto* reverb = moduleIn<SimpleReverb> (modules, reverbSlot))
     {
         reverb->bypassed.store (state.reverb.bypassed);
         storeWithinKnobRange (reverb->roomSize, state.reverb.roomSize, SimpleReverb::roomSizeMin, SimpleReverb::roomSizeMax);
         storeWithinKnobRange (reverb->wetLevel, state.reverb.wetLevel, SimpleReverb::wetLevelMin, SimpleReverb::wetLevelMax);
+        reverb->takeLoadedSettings();
     }
 
     if (auto* delay = moduleIn<Delay> (modules, delaySlot))

@@ -205,8 +205,15 @@ void QuorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void QuorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto state = captureState();
-    if (sizeInBytes > 0 && state.read (data, (size_t) sizeInBytes))
-        applyState (state);
+    if (sizeInBytes <= 0 || ! state.read (data, (size_t) sizeInBytes))
+        return;
+
+    applyState (state);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        stateLoaded.sendSynchronousChangeMessage();
+    else
+        stateLoaded.sendChangeMessage();
 }
 
 StateBlock QuorvaneAudioProcessor::captureState() const

@@ -84,6 +84,11 @@ public:
 
     float** monoChannelPointer = nullptr;
 
+    // Tells its listeners (the open editor) that setStateInformation has rewritten the fields, so
+    // what they show follows at once: synchronously when the load runs on the message thread,
+    // else with the next turn of the message loop.
+    juce::ChangeBroadcaster stateLoaded;
+
 private:
     // The state block from the live fields, written over a copy of the block last loaded, so a
     // load followed by a save keeps what no live field holds.

@@ -63,10 +63,12 @@ QuorvaneAudioProcessorEditor::QuorvaneAudioProcessorEditor (QuorvaneAudioProcess
 
     showSlot (validCurrentSlot());
     startTimer (slotWatchIntervalMs);
+    processor.stateLoaded.addChangeListener (this);
 }
 
 QuorvaneAudioProcessorEditor::~QuorvaneAudioProcessorEditor()
 {
+    processor.stateLoaded.removeChangeListener (this);
     stopTimer();
 
     for (int i = 0; i < processor.numSlotButtons; ++i)
@@ -107,6 +109,17 @@ void QuorvaneAudioProcessorEditor::hideShownSlot()
         module->hideControls (*this);
 
     shownSlot = -1;
+}
+
+void QuorvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    controlPanel.showProcessorValues();
+
+    // Showing a page configures every control from its module's fields, so showing it afresh
+    // brings knobs, switches, lamps and readouts in line with what was loaded.
+    hideShownSlot();
+    showSlot (validCurrentSlot());
+    repaint();
 }
 
 void QuorvaneAudioProcessorEditor::timerCallback()

@@ -11,6 +11,7 @@
 // the editor owns only the control panel.
 class QuorvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::Button::Listener,
+                                     private juce::ChangeListener,
                                      private juce::Timer
 {
 public:
@@ -31,6 +32,10 @@ public:
     TotalSettingsControl controlPanel;
 
 private:
+    // The processor has loaded a state: the control panel and the page shown (the current
+    // slot's, which may have changed) take the loaded values at once.
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
     // A state load may rewrite the processor's current slot under an open editor; this keeps
     // the attached controls and the painted page on the slot it names.
     void timerCallback() override;

@@ -353,6 +353,9 @@ double DrevanPowerAmp::decodableImpulseRate (const juce::File& file)
 
 void DrevanPowerAmp::takeLoadedSettings()
 {
+    // The corners are recomputed at the next block whatever else the load changed.
+    updateFilters();
+
     const int cab = selectedCab.load();
     const bool namesAnotherResponse = cab != settledCab || (cab == -1 && userIrPath != settledFile)
                                       || irLengthSamples.load() != lastGoodChoice.length;

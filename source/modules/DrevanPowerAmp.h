@@ -125,9 +125,10 @@ public:
     // Makes the page's buttons agree with selectedCab: that cabinet marked, the rest plain.
     void markSelectedCabinet();
 
-    // Message thread, after a state load rewrote the settings: when they name another response
-    // than the one settled last (cabinet, file or length), that one is handed to the audio
-    // thread as a page request is, and the page marks what will play.
+    // Message thread, after a state load rewrote the settings: the cut filters are recomputed at
+    // the next block, and when the settings name another response than the one settled last
+    // (cabinet, file or length), that one is handed to the audio thread as a page request is,
+    // and the page marks what will play.
     void takeLoadedSettings();
 
     // Whether JUCE can decode the file as an impulse response: a regular file (never a pipe or

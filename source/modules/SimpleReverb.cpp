@@ -67,6 +67,11 @@ void SimpleReverb::handOverParameters()
     ready.store (true, std::memory_order_release);
 }
 
+void SimpleReverb::takeLoadedSettings()
+{
+    handOverParameters();
+}
+
 void SimpleReverb::reset() {}
 
 void SimpleReverb::setParameter (int, float) {}

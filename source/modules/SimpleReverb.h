@@ -9,9 +9,9 @@
 // The reverb pedal: JUCE's room reverb with a mix knob that moves wet and dry against each
 // other and a room-size knob. Starts switched off.
 //
-// Threads: the page writes the knob fields on the message thread; the engine's parameters are
-// smoothed values that only the thread running process may touch, so the page raises a pending
-// flag and the next block hands the fields to the engine before it runs.
+// Threads: the page and a state load write the knob fields on the message thread; the engine's
+// parameters are smoothed values that only the thread running process may touch, so the writer
+// raises a pending flag and the next block hands the fields to the engine before it runs.
 class SimpleReverb : public AudioModule,
                      public juce::Slider::Listener,
                      public juce::Button::Listener
@@ -38,6 +38,10 @@ public:
 
     // The record the engine gets for these knob values: dry is 1 - wet, in float.
     static juce::Reverb::Parameters parametersFor (float roomSizeValue, float wetLevelValue) noexcept;
+
+    // Message thread, after a state load rewrote the knob fields: the next block hands them to
+    // the engine, as a knob move does.
+    void takeLoadedSettings();
 
     // The engine's parameters as the audio side last applied them. Read on the thread that
     // runs process (or when nothing runs it).
