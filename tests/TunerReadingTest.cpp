@@ -46,7 +46,9 @@ struct Tone
         for (size_t i = 0; i < amplitudes.size(); ++i)
         {
             const auto k = (double) (i + 1);
-            const auto envelope = std::exp (-seconds * (decay + k * decayPerHarmonic));
+            if (amplitudes[i] == 0.0)
+                continue;
+            const auto envelope = decay > 0.0 ? std::exp (-seconds * (decay + k * decayPerHarmonic)) : 1.0;
             sum += amplitudes[i] * envelope * std::sin (twoPi * k * hz * seconds + 0.9 * k + 0.3);
         }
         return sum;
@@ -98,6 +100,7 @@ struct Sound
     const char* note;   // the note line expected
     double dc = 0.0;
     double noiseBelowToneDb = 0.0; // 0: no noise
+    int ringingNote = 0;           // another string ringing on, 6 dB softer; 0: none
 };
 
 struct Garbage
@@ -189,6 +192,9 @@ TEST (TunerReading, NamesThePlayedNoteWithinAFewCents)
         { "pluck + noise", pluck (0.2), 40, 0.0, false, "E", 0.0, 40.0 },
         { "sine + noise", sine(), 57, 0.0, true, "A", 0.0, 40.0 },
         { "harmonic tone + noise", harmonicTone(), 45, 0.0, false, "A", 0.0, 40.0 },
+        // The string below rings on, softer, while this one is tuned.
+        { "harmonic tone over a softer string", harmonicTone(), 45, 0.0, false, "A", 0.0, 0.0, 40 },
+        { "harmonic tone over a softer string", harmonicTone(), 59, -4.0, false, "B", 0.0, 0.0, 55 },
     };
 
     double worstCents = 0.0;
@@ -210,8 +216,14 @@ TEST (TunerReading, NamesThePlayedNoteWithinAFewCents)
             const auto& tone = sound.tone;
             const auto sampleRate = device.sampleRate;
             const auto dc = sound.dc;
-            const TunerSignal signal = [&tone, hz, sampleRate, dc, noiseLevel] (int n)
-            { return (float) (tone.at (hz, n / sampleRate) + dc + noiseLevel * whiteNoise (n, 7)); };
+            const auto ringingHz = noteHz (sound.ringingNote);
+            const auto ringingGain = sound.ringingNote > 0 ? 0.5 : 0.0;
+            const TunerSignal signal = [&tone, hz, sampleRate, dc, noiseLevel, ringingHz, ringingGain] (int n)
+            {
+                const auto t = n / sampleRate;
+                const auto ringing = ringingGain > 0.0 ? ringingGain * tone.at (ringingHz, t) : 0.0;
+                return (float) (tone.at (hz, t) + ringing + dc + noiseLevel * whiteNoise (n, 7));
+            };
 
             const auto reading = readingOf (device, signal);
             const auto cents = 1200.0 * std::log2 (reading / hz);

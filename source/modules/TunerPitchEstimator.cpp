@@ -11,9 +11,10 @@ namespace
 // A guitar's fundamental lies well above it even where the second and third harmonics dwarf it.
 constexpr double weakestPartial = 0.01; // -40 dB
 
-// Products within this factor of the best are close enough for the lowest candidate to win. A
-// string with a weak fundamental and many harmonics gives its octave a product this much better
-// at the most; a stray lower peak (hum, a sidelobe) misses several harmonics and stays far below.
+// Products within this factor of the best are close enough for a candidate whose octave, twelfth
+// or higher harmonic the best is to win instead. A string with a weak fundamental and many
+// harmonics gives its octave a product this much better at the most; a stray peak an octave
+// below a note (hum, a sidelobe) misses every other harmonic and stays far below.
 constexpr double closeProducts = 1000.0; // 60 dB over six harmonics
 
 // A peak is clear when it stands this many times above the mean magnitude of the bins beside it,
@@ -134,19 +135,40 @@ double TunerPitchEstimator::fundamentalHz (const float* magnitudes, int numBins,
     if (! (spectrum.strongest > 0.0f) || ! std::isfinite (spectrum.strongest))
         return 0.0;
 
-    double best = 0.0;
+    // The best product wins, unless a candidate an octave, a twelfth or more below it comes close:
+    // then the best is that note's harmonic. Only whole fractions of the best count; the sidebands
+    // that vibrato puts beside a note have nearly its product too, and must not pull it flat.
+    int bestBin = 0;
+    double bestProduct = 0.0;
     for (int bin = lowest; bin <= highest; ++bin)
+    {
         if (spectrum.isCandidate (bin))
-            best = std::max (best, spectrum.harmonicProduct (bin));
+        {
+            const auto product = spectrum.harmonicProduct (bin);
+            if (product > bestProduct)
+            {
+                bestProduct = product;
+                bestBin = bin;
+            }
+        }
+    }
 
-    if (best == 0.0)
+    if (bestBin == 0)
         return 0.0; // no clear peak: silence or noise
 
-    for (int bin = lowest; bin <= highest; ++bin)
-        if (spectrum.isCandidate (bin) && spectrum.harmonicProduct (bin) * closeProducts >= best)
-            return binHz * (bin + peakOffset (magnitudes, bin));
+    const auto bestPosition = bestBin + peakOffset (magnitudes, bestBin);
+    for (int bin = lowest; bin < bestBin; ++bin)
+    {
+        if (spectrum.isCandidate (bin) && spectrum.harmonicProduct (bin) * closeProducts >= bestProduct)
+        {
+            const auto position = bin + peakOffset (magnitudes, bin);
+            const auto multiple = std::round (bestPosition / position);
+            if (multiple >= 2.0 && std::abs (bestPosition - multiple * position) <= std::max (1.0, multiple / 2.0))
+                return binHz * position;
+        }
+    }
 
-    return 0.0; // not reached: the best candidate itself qualifies
+    return binHz * bestPosition;
 }
 
 int TunerPitchEstimator::strongestBin (const float* values, int count) noexcept

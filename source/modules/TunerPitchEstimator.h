@@ -7,9 +7,10 @@
 // from which three bins tell where between them the partial really lies. Each clear peak of the
 // guitar's range is a candidate fundamental; it is scored by the harmonic product of its first
 // six harmonics, each harmonic the strongest bin near where it should be and a weak or missing
-// one held at a floor instead of zeroing the product. Of the candidates whose products come
-// close to the best, the lowest wins: a tone's own octave or twelfth explains only part of the
-// harmonics, but a string with a weak fundamental can give them almost as good a product.
+// one held at a floor instead of zeroing the product. The best product wins unless a candidate
+// at a half, a third ... of its frequency comes close: a string with a weak fundamental can give
+// its own octave or twelfth almost as good a product, and then the lower note is the one played.
+// Another string ringing on below, or vibrato's sidebands, lie at no such fraction and never win.
 class TunerPitchEstimator
 {
 public:
