@@ -20,7 +20,8 @@ public:
     static constexpr int fftOrder = 16;
     static constexpr int fftSize = 1 << fftOrder;
     static constexpr int analysisPeriodMs = 100;
-    // What FFTW asks for inside one transform of fftSize points, with room to spare.
+    // What FFTW asks for inside one in-place transform of fftSize points (measured: just over
+    // 256 KiB), with room to spare for another machine's choice of algorithm.
     static constexpr std::size_t analysisScratchBytes = 1u << 20;
 
     // The page's readout: frequency, nearest note and deviation, six centred lines.
