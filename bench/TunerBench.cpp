@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -32,18 +33,26 @@ void Tuner_BaselineGain (benchmark::State& state)
     guitar_blocks::reportRealTime (state, frames, 1);
 }
 
-// One analysis of a full block of the guitar signal, as the timer runs it.
+// One analysis of a full block, as the timer runs it: of the guitar signal (0), or of white noise
+// (1), where nearly every bin is a local peak that the search must look at and turn down.
 void Tuner_Analysis (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce; // the readout repaints
     auto tuner = std::make_unique<Tuner>();
     tuner->prepare ({ guitar_blocks::sampleRate, (juce::uint32) guitar_blocks::blockSize, 1 });
-    const auto* guitar = guitar_blocks::signal().getReadPointer (0);
+
+    std::vector<float> block (guitar_blocks::signal().getReadPointer (0), guitar_blocks::signal().getReadPointer (0) + Tuner::fftSize);
+    if (state.range (0) == 1)
+    {
+        juce::Random random (1);
+        for (auto& sample : block)
+            sample = random.nextFloat() - 0.5f;
+    }
 
     for (auto _ : state)
     {
         state.PauseTiming();
-        std::copy (guitar, guitar + Tuner::fftSize, tuner->fftData.begin());
+        std::copy (block.begin(), block.end(), tuner->fftData.begin());
         std::fill (tuner->fftData.begin() + Tuner::fftSize, tuner->fftData.end(), 0.0f);
         tuner->fftBlockReady = true;
         state.ResumeTiming();
@@ -75,4 +84,4 @@ void Tuner_BaselineBareTransform (benchmark::State& state)
 BENCHMARK (Tuner_BaselineGain)->ArgName ("channels")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Tuner_Process)->ArgName ("channels")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Tuner_BaselineBareTransform)->Unit (benchmark::kMillisecond);
-BENCHMARK (Tuner_Analysis)->Unit (benchmark::kMillisecond);
+BENCHMARK (Tuner_Analysis)->ArgName ("noise")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

@@ -2,9 +2,11 @@
 #include "core/DefaultChain.h"
 #include "modules/InfoCenter.h"
 #include "modules/Tuner.h"
+#include "modules/TunerPitchEstimator.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 #include "support/Snapshot.h"
+#include "support/TunerPlayback.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <vector>
 
 using testing_support::pumpMessageLoop;
+using testing_support::playThroughTuner;
+using testing_support::preparedTuner;
 using testing_support::pumpUntil;
 
 namespace
@@ -23,32 +27,9 @@ constexpr int fftSize = Tuner::fftSize;
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
 const float notANumber = std::numeric_limits<float>::quiet_NaN();
 
-using Signal = std::function<float (int)>;
+using Signal = testing_support::TunerSignal;
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
-
-// The tuner holds 768 KiB of buffers: always on the heap.
-std::unique_ptr<Tuner> preparedTuner (double sampleRate)
-{
-    auto tuner = std::make_unique<Tuner>();
-    tuner->prepare ({ sampleRate, 512, 1 });
-    return tuner;
-}
-
-// Plays `count` samples of the signal (by sample number from `first`) through process in
-// 512-sample one-channel blocks.
-void play (Tuner& tuner, int count, const Signal& signal, int first = 0)
-{
-    juce::AudioBuffer<float> block (1, 512);
-    for (int done = 0; done < count; done += block.getNumSamples())
-    {
-        const auto n = juce::jmin (512, count - done);
-        block.setSize (1, n, false, false, true);
-        for (int i = 0; i < n; ++i)
-            block.setSample (0, i, signal (first + done + i));
-        tuner.process (block);
-    }
-}
 
 // Six equal harmonics of a fundamental that sits exactly on an analysis bin.
 Signal harmonicsOnBin (int bin)
@@ -81,7 +62,7 @@ const Signal silence = [] (int) { return 0.0f; };
 // Hands one block over (65536 samples and the one that ends the FIFO) and analyses it.
 void analyse (Tuner& tuner, const Signal& signal)
 {
-    play (tuner, fftSize + 1, signal);
+    playThroughTuner (tuner, fftSize + 1, signal);
     ASSERT_TRUE (tuner.fftBlockReady.load());
     tuner.timerCallback();
     ASSERT_FALSE (tuner.fftBlockReady.load());
@@ -154,11 +135,11 @@ TEST (Tuner, HandsAFullFifoOverWhenTheNextSampleArrivesAndDropsOneThatFillsWhile
     std::fill (tuner->fftData.begin(), tuner->fftData.end(), 7.0f); // stale contents must not survive
     const Signal ramp = [] (int n) { return (float) n; };
 
-    play (*tuner, fftSize, ramp);
+    playThroughTuner (*tuner, fftSize, ramp);
     EXPECT_FALSE (tuner->fftBlockReady.load());
     EXPECT_EQ (tuner->fifoIndex, fftSize);
 
-    play (*tuner, 1, ramp, fftSize);
+    playThroughTuner (*tuner, 1, ramp, fftSize);
     ASSERT_TRUE (tuner->fftBlockReady.load());
     EXPECT_EQ (tuner->fifoIndex, 1);
     EXPECT_EQ (tuner->fifo[0], (float) fftSize);
@@ -171,7 +152,7 @@ TEST (Tuner, HandsAFullFifoOverWhenTheNextSampleArrivesAndDropsOneThatFillsWhile
     expectFirstBlockWaits ("handed over");
 
     // The second FIFO fills while the first block waits: it is dropped whole, filling starts anew.
-    play (*tuner, fftSize, ramp, fftSize + 1);
+    playThroughTuner (*tuner, fftSize, ramp, fftSize + 1);
     EXPECT_TRUE (tuner->fftBlockReady.load());
     EXPECT_EQ (tuner->fifoIndex, 1);
     EXPECT_EQ (tuner->fifo[0], (float) (2 * fftSize));
@@ -274,7 +255,7 @@ TEST (Tuner, StrongestBinIsTheFirstStrictMaximumAboveZero)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (Tuner::strongestBin (c.values.data(), (int) c.values.size()), c.expected);
+        EXPECT_EQ (TunerPitchEstimator::strongestBin (c.values.data(), (int) c.values.size()), c.expected);
 }
 
 TEST (Tuner, AnalysesOnlyWhileItsPageIsShown)
@@ -294,7 +275,7 @@ TEST (Tuner, AnalysesOnlyWhileItsPageIsShown)
     EXPECT_TRUE (tuner->readout.isVisible());
     EXPECT_EQ (tuner->readout.getBounds(), juce::Rectangle<int> (350, 400, 150, 190));
 
-    play (*tuner, fftSize + 1, harmonicsOnBin (640));
+    playThroughTuner (*tuner, fftSize + 1, harmonicsOnBin (640));
     ASSERT_TRUE (pumpUntil ([&tuner] { return ! tuner->fftBlockReady.load(); }, 5000));
     EXPECT_EQ (tuner->readout.frequencyHz, 430.6640625f);
 
@@ -303,7 +284,7 @@ TEST (Tuner, AnalysesOnlyWhileItsPageIsShown)
     EXPECT_EQ (tuner->readout.getParentComponent(), nullptr);
 
     // Hidden: the FIFO keeps filling, the first block handed over waits, later ones are dropped.
-    play (*tuner, 2 * fftSize, harmonicsOnBin (1024), fftSize + 1);
+    playThroughTuner (*tuner, 2 * fftSize, harmonicsOnBin (1024), fftSize + 1);
     EXPECT_TRUE (tuner->fftBlockReady.load());
     EXPECT_EQ (tuner->fifoIndex, 1);
     pumpMessageLoop (3 * Tuner::analysisPeriodMs);
@@ -331,6 +312,25 @@ TEST (Tuner, AudioThreadAllocatesNothing)
 
     EXPECT_EQ (allocations.count(), 0u);
     EXPECT_TRUE (tuner->fftBlockReady.load());
+}
+
+TEST (Tuner, AnalysisAllocatesNothing)
+{
+    auto tuner = preparedTuner (44100.0);
+
+    // Twice: the first transform of a plan may set things up that later ones reuse.
+    for (int round = 0; round < 2; ++round)
+    {
+        playThroughTuner (*tuner, fftSize + 1, harmonicsOnBin (640), round * (fftSize + 1));
+        ASSERT_TRUE (tuner->fftBlockReady.load());
+
+        testing_support::ScopedAllocationCounter allocations;
+        tuner->timerCallback();
+
+        EXPECT_EQ (allocations.count(), 0u) << "round " << round;
+        EXPECT_FALSE (tuner->fftBlockReady.load());
+        EXPECT_EQ (tuner->detectedHz, 430.6640625f);
+    }
 }
 
 TEST (Tuner, PageIsTheParchmentAndTheReadoutDrawsBlackLines)

@@ -1,6 +1,7 @@
 #include "modules/Tuner.h"
 
 #include "controls/EmbeddedAssets.h"
+#include "modules/TunerPitchEstimator.h"
 
 #include <algorithm>
 
@@ -64,52 +65,21 @@ void Tuner::reset() {}
 void Tuner::setParameter (int, float) {}
 
 //==============================================================================
-// GCC 12 (at -O2 and -O3) rewrites this loop's six strided reads from a zero base, then takes the
-// function for one without side effects and drops every call to it. Keeping the function out of
-// interprocedural analysis keeps the calls; the loop itself compiles as written.
-#if defined(__GNUC__) && ! defined(__clang__)
-__attribute__ ((noipa))
-#endif
-void Tuner::harmonicProductInPlace (float* data) noexcept
-{
-    // Ascending, so every factor of bin i (indices i and up) is still a magnitude; the products
-    // are formed left to right in exactly this order.
-    for (int i = 0; i < productBins; ++i)
-        data[i] = data[2 * i] * data[3 * i] * data[4 * i] * data[5 * i] * data[6 * i] * data[i];
-}
-
 void Tuner::timerCallback()
 {
     if (! fftBlockReady.load (std::memory_order_acquire))
         return;
 
-    // All 65536 magnitudes are needed: the products read bins up to six times the fundamental,
-    // so the transform must not zero the upper half of the spectrum.
-    fft.performFrequencyOnlyForwardTransform (fftData.data(), false);
-    harmonicProductInPlace (fftData.data());
-    const auto best = strongestBin (fftData.data(), productBins);
+    {
+        const FftScratchArena::Scope fftScratchOnThisThread (fftScratch);
+        fft.performRealOnlyForwardTransform (fftData.data(), true);
+    }
 
-    detectedHz = (sampleRate.load (std::memory_order_relaxed) * (float) best) * (1.0f / (float) fftSize);
+    TunerPitchEstimator::hannMagnitudesInPlace (fftData.data(), fftSize);
+    const auto binHz = (double) sampleRate.load (std::memory_order_relaxed) / fftSize;
+    detectedHz = (float) TunerPitchEstimator::fundamentalHz (fftData.data(), fftSize / 2 + 1, binHz);
     readout.frequencyHz = detectedHz;
 
     fftBlockReady.store (false, std::memory_order_release);
     readout.repaint();
-}
-
-int Tuner::strongestBin (const float* values, int count) noexcept
-{
-    // Strictly greater: the lowest of equal peaks wins, and a NaN never does.
-    int best = 0;
-    float bestValue = 0.0f;
-
-    for (int i = 0; i < count; ++i)
-    {
-        if (values[i] > bestValue)
-        {
-            bestValue = values[i];
-            best = i;
-        }
-    }
-
-    return best;
 }

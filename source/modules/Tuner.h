@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AudioModule.h"
+#include "modules/FftScratchArena.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,17 +11,18 @@
 
 // The tuner: leaves the audio as it is. The audio thread gathers one channel in a 65536-sample
 // FIFO and hands each full FIFO over; while the page is shown, a 100 ms timer takes the block's
-// magnitude spectrum, multiplies six harmonics into each bin and reports the strongest bin as
-// the played frequency, with the nearest note and how far off it is.
+// spectrum, finds the played fundamental in it (TunerPitchEstimator) and shows it with the
+// nearest note and how far off it is.
 class Tuner : public AudioModule,
               public juce::Timer
 {
 public:
     static constexpr int fftOrder = 16;
     static constexpr int fftSize = 1 << fftOrder;
-    // Bins 0..21844 get a harmonic product: the sixth harmonic of the last still lies in the array.
-    static constexpr int productBins = 21845;
     static constexpr int analysisPeriodMs = 100;
+    // What FFTW asks for inside one in-place transform of fftSize points (measured: just over
+    // 256 KiB), with room to spare for another machine's choice of algorithm.
+    static constexpr std::size_t analysisScratchBytes = 1u << 20;
 
     // The page's readout: frequency, nearest note and deviation, six centred lines.
     class TunerDataVizualization : public juce::Component
@@ -55,12 +57,6 @@ public:
     // The analysis of a waiting block; does nothing while none waits.
     void timerCallback() override;
 
-    // In place over bins 0..productBins-1, ascending: bin i becomes the product of bins 2i, 3i,
-    // 4i, 5i, 6i and i, each read before any step overwrites it. data holds 2 * fftSize floats.
-    static void harmonicProductInPlace (float* data) noexcept;
-    // The index of the first value strictly above every earlier one and above 0; 0 when none is.
-    static int strongestBin (const float* values, int count) noexcept;
-
     juce::dsp::FFT fft { fftOrder };
 
     // Audio thread only.
@@ -68,6 +64,7 @@ public:
     int fifoIndex = 0;
 
     // Owned by the audio thread while fftBlockReady is false, by the message thread while true.
+    // The analysis turns the block into its spectrum and then into magnitudes, in place.
     std::array<float, 2 * fftSize> fftData;
     // Hand-over flag: the audio thread sets it (release) after copying a block into fftData and
     // reads it with acquire; the timer reads it with acquire and clears it (release) after the
@@ -82,6 +79,10 @@ public:
     TunerDataVizualization readout;
 
 private:
+    // FFTW's scratch for the analysis' transform, reserved with the module: the analysis asks
+    // the system allocator for nothing. Message thread only.
+    FftScratchArena fftScratch { analysisScratchBytes };
+
     void handOverFullFifo() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tuner)
