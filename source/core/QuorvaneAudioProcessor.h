@@ -87,6 +87,9 @@ public:
 private:
     // The state block from the live fields; settings of slots whose module is not in the chain
     // keep what the last load gave them, so a load followed by a save loses nothing.
+    // Every ready module that is not bypassed, in slot order, on one piece of the block.
+    void runChain (juce::AudioBuffer<float>& piece);
+
     StateBlock captureState() const;
     void applyState (const StateBlock& state);
 

@@ -69,4 +69,6 @@ void SimpleReverb::handOverParameters()
 
 void SimpleReverb::reset() {}
 
+void SimpleReverb::clearProcessingMemory() { reverb.reset(); }
+
 void SimpleReverb::setParameter (int, float) {}

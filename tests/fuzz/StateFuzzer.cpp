@@ -5,6 +5,7 @@
 // Input: one byte choosing the device (sample rate and block size, low three bits) and whether the
 // guitar sends one sample that is not a number (bit 3), then the state block.
 #include "core/QuorvaneAudioProcessor.h"
+#include "support/FiniteSamples.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,15 +50,6 @@ void fillWithGuitar (juce::AudioBuffer<float>& buffer, double sampleRate, int64_
             buffer.setSample (ch, i, sample);
     }
 }
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (ch, i)))
-                return false;
-    return true;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -97,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                     buffer.setSample (ch, 0, std::numeric_limits<float>::quiet_NaN());
             processor.processBlock (buffer, midi);
-            if (! allFinite (buffer))
+            if (! testing_support::allFinite (buffer))
                 fault ("the output holds a sample that is not finite");
         }
 
