@@ -525,6 +525,7 @@ TEST (SignalRoad, ANonFiniteOutputIsSilencedAndTheModulesForgetIt)
         }
     }
     EXPECT_EQ (probe->clearCalls, 1) << "and only then";
+    EXPECT_EQ (processor.silencedBlocks.load(), 1);
 }
 
 TEST (SignalRoad, ProcessorReportsItselfAsTheFrameworkExpects)

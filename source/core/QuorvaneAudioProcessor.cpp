@@ -200,6 +200,7 @@ void QuorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (holdsNonFinite (view))
     {
         view.clear();
+        silencedBlocks.fetch_add (1, std::memory_order_relaxed);
         for (auto* module : modules)
             if (module != nullptr && module->ready.load (std::memory_order_acquire))
                 module->clearProcessingMemory();

@@ -84,6 +84,10 @@ public:
 
     float** monoChannelPointer = nullptr;
 
+    // How many blocks the safety net has silenced because their output held a sample that is not
+    // a number. Written by the audio thread, read by tests and fuzzers: relaxed.
+    std::atomic<int> silencedBlocks { 0 };
+
 private:
     // The state block from the live fields; settings of slots whose module is not in the chain
     // keep what the last load gave them, so a load followed by a save loses nothing.
