@@ -250,7 +250,9 @@ TEST_F (PowerAmpPage, DropLoadsTheFirstWavInTheList)
     EXPECT_EQ (amp.userIrPath, first);
 }
 
-TEST_F (PowerAmpPage, DroppedFolderNamedLikeAWavFallsBackToCabinetZeroUnmarked)
+// Anything that is not a regular file is refused like a file that cannot be played: the
+// previous impulse keeps playing and keeps its mark.
+TEST_F (PowerAmpPage, DroppedFolderNamedLikeAWavIsRefusedAndThePreviousImpulseKeepsPlaying)
 {
     click (amp.cabButtons[4]);
     const auto folderNamedLikeAWav = folder.file ("x.wav");
@@ -258,11 +260,25 @@ TEST_F (PowerAmpPage, DroppedFolderNamedLikeAWavFallsBackToCabinetZeroUnmarked)
     amp.lengthSlider.setValue (900.0, juce::sendNotificationSync);
 
     drop ({ folderNamedLikeAWav.getFullPathName() });
-    EXPECT_EQ (amp.selectedCab.load(), 0);
-    EXPECT_EQ (amp.userIrPath, folderNamedLikeAWav);
-    EXPECT_EQ (buttonTexts(), plainTexts());
+    EXPECT_EQ (amp.selectedCab.load(), 4);
+    EXPECT_EQ (buttonTexts(), plainTexts (4, 900));
     ASSERT_TRUE (processUntilResponseSize (amp, 900));
-    EXPECT_TRUE (playsResponse (amp, cabinetResponse (amp, 0, 900)));
+    EXPECT_TRUE (playsResponse (amp, cabinetResponse (amp, 4, 900)));
+
+    // While a file of the user's plays, the same: that file stays, no cabinet is marked.
+    const auto file = goodFile ("mine.wav", 8);
+    drop ({ file.getFullPathName() });
+    drop ({ folderNamedLikeAWav.getFullPathName() });
+    EXPECT_EQ (amp.selectedCab.load(), -1);
+    EXPECT_EQ (amp.userIrPath, file);
+    EXPECT_EQ (buttonTexts(), plainTexts());
+    // The same length as before: the block that hands the file over, then time for JUCE's loader.
+    juce::AudioBuffer<float> silence (2, 512);
+    silence.clear();
+    amp.process (silence);
+    juce::Thread::sleep (100);
+    ASSERT_TRUE (processUntilResponseSize (amp, 900));
+    EXPECT_TRUE (playsResponse (amp, testing_support::readNormalisedResponse (file, 900)));
 }
 
 TEST_F (PowerAmpPage, UndecodableDropKeepsThePreviousCabinetPlayingAndMarked)

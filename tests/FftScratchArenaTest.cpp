@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -100,4 +101,53 @@ TEST (FftScratchArena, WhatTheArenaCannotHoldComesFromTheSystem)
         FftScratchArena::releaseForFftw (block);
     }).join();
     EXPECT_EQ (otherThreadAllocations, 1u);
+}
+
+// A request that fills exactly what is left still comes from the arena; one byte more does not.
+TEST (FftScratchArena, ARequestThatExactlyFillsWhatIsLeftComesFromTheArena)
+{
+    FftScratchArena arena (4096);
+    const FftScratchArena::Scope scope (arena);
+
+    auto* first = FftScratchArena::allocateForFftw (100);
+    const auto left = 4096 - arena.bytesInUse();
+
+    testing_support::ScopedAllocationCounter counter;
+    auto* exact = FftScratchArena::allocateForFftw (left);
+    EXPECT_EQ (counter.count(), 0u) << "the exact fit went to the system";
+    EXPECT_EQ (arena.bytesInUse(), 4096u);
+    FftScratchArena::releaseForFftw (exact);
+
+    auto* tooLarge = FftScratchArena::allocateForFftw (left + 1);
+    EXPECT_EQ (counter.count(), 1u);
+    EXPECT_EQ (arena.bytesInUse(), 4096u - left);
+    FftScratchArena::releaseForFftw (tooLarge);
+    FftScratchArena::releaseForFftw (first);
+    EXPECT_EQ (arena.bytesInUse(), 0u);
+}
+
+// Whichever of FFTW's allocation functions a libfftw3f binds inside itself, memory from one side
+// goes back through the other safely: the system's blocks carry nothing in front of them, and
+// the arena knows its own blocks by their address, on any thread and after the scope closed.
+TEST (FftScratchArena, BlocksGoBackThroughEitherSidesFree)
+{
+    FftScratchArena arena (4096);
+    void* fromArena = nullptr;
+    {
+        const FftScratchArena::Scope scope (arena);
+        auto* fromSystem = FftScratchArena::allocateForFftw (10000);
+        EXPECT_EQ (reinterpret_cast<std::uintptr_t> (fromSystem) % FftScratchArena::alignment, 0u);
+        std::memset (fromSystem, 0x5a, 10000);
+        std::free (fromSystem); // as FFTW's own ifree would
+
+        fromArena = FftScratchArena::allocateForFftw (256);
+        EXPECT_EQ (arena.bytesInUse(), 256u);
+    }
+
+    void* fftwsOwn = nullptr;
+    ASSERT_EQ (posix_memalign (&fftwsOwn, 64, 512), 0); // as FFTW's own malloc would
+    FftScratchArena::releaseForFftw (fftwsOwn);
+
+    std::thread ([fromArena] { FftScratchArena::releaseForFftw (fromArena); }).join();
+    EXPECT_EQ (arena.bytesInUse(), 0u);
 }

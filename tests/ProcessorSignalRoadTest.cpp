@@ -441,6 +441,93 @@ TEST_P (NonFiniteInput, IsHeardAsSilence)
 INSTANTIATE_TEST_SUITE_P (SignalRoad, NonFiniteInput, ::testing::Bool(),
                           [] (const auto& paramInfo) { return paramInfo.param ? "PreAmpOn" : "PreAmpOff"; });
 
+// A device may hand a longer block than the processor was prepared for; no module ever sees
+// more than the prepared size, and the pieces together play as the whole block would.
+TEST (SignalRoad, ALongerBlockReachesTheModulesInPiecesNoLongerThanPrepared)
+{
+    for (int inputChannel : { 1, -1 })
+    {
+        ProbedProcessor p;
+        p.probes[2]->gain = 0.5f;
+        p.processor.inputChannel = inputChannel;
+        p.processor.prepareToPlay (44100.0, blockSize);
+
+        for (int length : { 1, blockSize, blockSize + 1, 512, 1000 })
+        {
+            SCOPED_TRACE (length);
+            auto block = makeStereoBlock (0.25f, 0.5f, length);
+            const int callsBefore = p.probes[2]->processCalls;
+            testing_support::ScopedAllocationCounter counter;
+            run (p.processor, block);
+            EXPECT_EQ (counter.count(), 0u);
+
+            for (const auto* probe : p.probes)
+                EXPECT_LE (probe->longestBlock, blockSize);
+            EXPECT_EQ (p.probes[2]->processCalls - callsBefore, (length + blockSize - 1) / blockSize);
+            for (int i : { 0, length - 1 })
+                EXPECT_FLOAT_EQ (block.getSample (1, i), 0.25f) << "sample " << i;
+        }
+    }
+}
+
+namespace
+{
+// Passes its block on unchanged, except once: then its first sample is not a number.
+struct NaNOnceProbe : ProbeModule
+{
+    void process (juce::AudioBuffer<float>& buffer) override
+    {
+        ProbeModule::process (buffer);
+        if (emitNow)
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                buffer.setSample (ch, 0, std::numeric_limits<float>::quiet_NaN());
+        emitNow = false;
+    }
+
+    bool emitNow = false;
+};
+} // namespace
+
+// The safety net behind every module: a block whose output holds a sample that is not a number
+// plays as silence, and the modules that keep memory (the reverb's and the delay's feedback
+// above all) forget it, so the blocks after it are clean.
+TEST (SignalRoad, ANonFiniteOutputIsSilencedAndTheModulesForgetIt)
+{
+    QuorvaneAudioProcessor processor;
+    switchEveryModuleOn (processor);
+    auto* probe = new NaNOnceProbe();
+    processor.modules.set (3, probe, true); // the preamplifier's slot: the convolution, reverb and delay follow
+    processor.prepareToPlay (44100.0, 512);
+
+    juce::MidiBuffer midi;
+    for (int blockIndex = 0; blockIndex < 30; ++blockIndex)
+    {
+        SCOPED_TRACE (blockIndex);
+        juce::AudioBuffer<float> block (2, 512);
+        fillTone (block, blockIndex * 512);
+        probe->emitNow = blockIndex == 10;
+
+        testing_support::ScopedAllocationCounter counter;
+        processor.processBlock (block, midi);
+        EXPECT_EQ (counter.count(), 0u);
+
+        if (blockIndex == 10)
+        {
+            EXPECT_EQ (block.getMagnitude (0, 512), 0.0f) << "the damaged block plays as silence";
+            EXPECT_EQ (probe->clearCalls, 1) << "every module is told to forget";
+        }
+        else
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_TRUE (std::isfinite (block.getSample (ch, i))) << "channel " << ch << " sample " << i;
+            EXPECT_GT (block.getMagnitude (0, 512), 0.0f);
+        }
+    }
+    EXPECT_EQ (probe->clearCalls, 1) << "and only then";
+    EXPECT_EQ (processor.silencedBlocks.load(), 1);
+}
+
 TEST (SignalRoad, ProcessorReportsItselfAsTheFrameworkExpects)
 {
     QuorvaneAudioProcessor processor;

@@ -26,6 +26,12 @@ public:
     virtual void showControls (juce::Component& parent) = 0;
     virtual void hideControls (juce::Component& parent) = 0;
 
+    // Audio thread, between blocks: forgets every past sample the module still holds (filter
+    // states, delay lines, reverb tails, the convolution's history), so that a value that is not
+    // a number, once inside, cannot come back in later blocks. Allocates nothing. Modules that
+    // keep no such memory leave it as it is.
+    virtual void clearProcessingMemory() {}
+
     // Written on the message thread (switch, state load), read by the audio thread before each
     // process call; a plain flag read, so relaxed ordering is enough.
     std::atomic<bool> bypassed { false };

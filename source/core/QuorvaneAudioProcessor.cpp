@@ -6,6 +6,8 @@
 #include "editor/QuorvaneAudioProcessorEditor.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -14,6 +16,27 @@ void silenceNonFinite (float* samples, int numSamples) noexcept
     for (int i = 0; i < numSamples; ++i)
         if (! std::isfinite (samples[i]))
             samples[i] = 0.0f;
+}
+
+// Whether any sample is a NaN or an infinity (all exponent bits set), looked at as integers so
+// that the loop runs in vector registers at the cost of a few instructions per sample.
+bool holdsNonFinite (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    constexpr std::uint32_t exponentBits = 0x7f800000u;
+    std::uint32_t found = 0;
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        const auto* samples = buffer.getReadPointer (ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            found |= (std::uint32_t) ((bits & exponentBits) == exponentBits);
+        }
+    }
+
+    return found != 0;
 }
 } // namespace
 
@@ -148,14 +171,40 @@ void QuorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         inputLevelRight.store (buffer.getSample (1, 0), std::memory_order_relaxed);
     inputLevelLeft.store (buffer.getSample (0, 0), std::memory_order_relaxed);
 
-    for (auto* module : modules)
-        if (module != nullptr && module->ready.load (std::memory_order_acquire)
-            && ! module->bypassed.load (std::memory_order_relaxed))
-            module->process (view);
+    // No module ever sees a longer block than it was prepared for (JUCE's convolution, for one,
+    // would write past its buffers): a longer block from the device runs through the chain in
+    // pieces, each referring to the block's own data.
+    const int longestPiece = juce::jmax (1, (int) lastBlockSize.load (std::memory_order_relaxed));
+    if (numSamples <= longestPiece)
+    {
+        runChain (view);
+    }
+    else
+    {
+        for (int start = 0; start < numSamples; start += longestPiece)
+        {
+            juce::AudioBuffer<float> piece (view.getArrayOfWritePointers(), view.getNumChannels(), start,
+                                            juce::jmin (longestPiece, numSamples - start));
+            runChain (piece);
+        }
+    }
 
     const float outGain = outputGain.load (std::memory_order_relaxed);
     for (int ch = 0; ch < view.getNumChannels(); ++ch)
         juce::FloatVectorOperations::multiply (view.getWritePointer (ch), outGain, numSamples);
+
+    // The safety net: whatever made it (a module's fault, a response gone wrong), a sample that
+    // is not a number must not reach the speakers, nor stay in the reverb's and the delay's
+    // feedback and every filter for good. The block plays as silence and the modules forget
+    // what they held, so the next block is clean.
+    if (holdsNonFinite (view))
+    {
+        view.clear();
+        silencedBlocks.fetch_add (1, std::memory_order_relaxed);
+        for (auto* module : modules)
+            if (module != nullptr && module->ready.load (std::memory_order_acquire))
+                module->clearProcessingMemory();
+    }
 
     if (selected >= 0)
     {
@@ -178,6 +227,14 @@ void QuorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (numChannels > 1)
         outputLevelRight.store (buffer.getSample (1, 0), std::memory_order_relaxed);
     outputLevelLeft.store (buffer.getSample (0, 0), std::memory_order_relaxed);
+}
+
+void QuorvaneAudioProcessor::runChain (juce::AudioBuffer<float>& piece)
+{
+    for (auto* module : modules)
+        if (module != nullptr && module->ready.load (std::memory_order_acquire)
+            && ! module->bypassed.load (std::memory_order_relaxed))
+            module->process (piece);
 }
 
 double QuorvaneAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -89,7 +89,14 @@ public:
     // else with the next turn of the message loop.
     juce::ChangeBroadcaster stateLoaded;
 
+    // How many blocks the safety net has silenced because their output held a sample that is not
+    // a number. Written by the audio thread, read by tests and fuzzers: relaxed.
+    std::atomic<int> silencedBlocks { 0 };
+
 private:
+    // Every ready module that is not bypassed, in slot order, on one piece of the block.
+    void runChain (juce::AudioBuffer<float>& piece);
+
     // The state block from the live fields, written over a copy of the block last loaded, so a
     // load followed by a save keeps what no live field holds.
     StateBlock captureState() const;

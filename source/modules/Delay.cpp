@@ -124,4 +124,6 @@ void Delay::processPiece (juce::AudioBuffer<float>& buffer, int numChannels, int
 
 void Delay::reset() {}
 
+void Delay::clearProcessingMemory() { delayBuffer.clear(); }
+
 void Delay::setParameter (int, float) {}

@@ -4,7 +4,6 @@
 #include "controls/EmbeddedFont.h"
 #include "modules/InPlaceFilterDesign.h"
 
-#include <filesystem>
 
 // JUCE 7 marks the state-variable filter deprecated; its arithmetic is exactly the cut filters'.
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -117,8 +116,17 @@ void DrevanPowerAmp::process (juce::AudioBuffer<float>& buffer)
     if (numChannels == 0)
         return;
 
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), numChannels,
-                                        (size_t) buffer.getNumSamples());
+    // Nor does it hand a block longer than prepared: JUCE's cross-fade between two responses
+    // would write past its own buffers. Cut here too, as a mistake would cost a crash.
+    const int numSamples = buffer.getNumSamples();
+    const int longest = juce::jmax (1, (int) convolutionBlockSize);
+    for (int start = 0; start < numSamples; start += longest)
+        processPiece (buffer, start, juce::jmin (longest, numSamples - start), numChannels);
+}
+
+void DrevanPowerAmp::processPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples, size_t numChannels)
+{
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), numChannels, (size_t) start, (size_t) numSamples);
     juce::dsp::ProcessContextReplacing<float> context (block);
     {
         const FftScratchArena::Scope fftScratchOnThisThread (fftScratch);
@@ -171,6 +179,13 @@ void DrevanPowerAmp::prepare (const juce::dsp::ProcessSpec& spec)
 
 void DrevanPowerAmp::reset() {}
 
+void DrevanPowerAmp::clearProcessingMemory()
+{
+    convolution.reset();
+    highCutFilter.reset();
+    lowCutFilter.reset();
+}
+
 void DrevanPowerAmp::setParameter (int, float) {}
 
 void DrevanPowerAmp::prepareConvolution (const juce::dsp::ProcessSpec& spec, bool mayBlock)
@@ -192,7 +207,7 @@ void DrevanPowerAmp::loadChosenImpulse (LengthFrom lengthFrom, double deviceRate
     using Convolution = juce::dsp::Convolution;
 
     impulseMailbox.takeLatest();
-    const auto& choice = impulseMailbox.current();
+    auto& choice = impulseMailbox.current();
     const int length = lengthFrom == LengthFrom::choice ? choice.length : irLengthSamples.load (std::memory_order_relaxed);
     auto size = (size_t) juce::jmax (0, length);
 
@@ -203,11 +218,25 @@ void DrevanPowerAmp::loadChosenImpulse (LengthFrom lengthFrom, double deviceRate
     if (size == 0 || size > longest)
         size = longest;
 
-    // Both calls only queue the response: JUCE reads and prepares it on its own thread.
+    // Both calls only queue the response: JUCE prepares it on its own thread.
     if (choice.cabinet < 0)
     {
-        convolution.loadImpulseResponse (choice.file, Convolution::Stereo::yes, Convolution::Trim::no,
-                                         size, Convolution::Normalise::yes);
+        if (choice.copiesUsed >= (int) choice.copies.size())
+        {
+            // Both copies went to earlier loads of this same choice, which the convolution holds
+            // or is about to: the message thread sends fresh ones for the length asked now.
+            reloadWanted.store (true, std::memory_order_release);
+            convolution.reset();
+            return;
+        }
+
+        // The first `size` frames, as JUCE would read them from the file: shortened in place,
+        // without reallocating, and moved on.
+        auto& samples = choice.copies[(size_t) choice.copiesUsed++];
+        const int frames = (int) juce::jmin ((juce::int64) size, (juce::int64) samples.getNumSamples());
+        samples.setSize (samples.getNumChannels(), frames, true, false, true);
+        convolution.loadImpulseResponse (std::move (samples), choice.sourceRate, Convolution::Stereo::yes,
+                                         Convolution::Trim::no, Convolution::Normalise::yes);
     }
     else
     {
@@ -264,26 +293,23 @@ DrevanPowerAmp::LoadOutcome DrevanPowerAmp::settleChoice()
 
     if (cab == -1)
     {
-        if (! userIrPath.existsAsFile())
+        auto read = ImpulseFileReader::read (userIrPath, readingLimits());
+
+        if (read.isUsable())
         {
-            // The stored file is gone (or was a folder, or no path at all): cabinet 0. The path
-            // stays, but with a cabinet selected the next save no longer stores it.
-            selectedCab = 0;
-            outcome = LoadOutcome::fellBackToFirst;
-        }
-        else if (const auto fileRate = decodableImpulseRate (userIrPath); fileRate > 0.0)
-        {
-            choice = { -1, userIrPath, 0, fileRate };
+            choice.cabinet = -1;
+            choice.file = userIrPath;
+            choice.sourceRate = read.sampleRate;
+            choice.samples = std::make_shared<const juce::AudioBuffer<float>> (std::move (read.samples));
         }
         else
         {
-            // Handing JUCE a file it cannot decode would replace the response with a bare
-            // click (or silence): keep what plays, and let the settings say what that is.
+            // Not a file at all, or not one to play (see ImpulseFileReader): what plays now
+            // keeps playing, from the samples read when it was chosen, and the settings say what
+            // that is. A new module's previous response is cabinet 0; the refused path stays,
+            // but with a cabinet selected the next save no longer stores it.
             outcome = LoadOutcome::keptPrevious;
             choice = lastGoodChoice;
-
-            if (choice.cabinet < 0 && ! canDecodeImpulseFile (choice.file))
-                choice = {};
 
             selectedCab = choice.cabinet;
             if (choice.cabinet < 0)
@@ -305,50 +331,47 @@ DrevanPowerAmp::LoadOutcome DrevanPowerAmp::settleChoice()
     lastGoodChoice = choice;
     settledCab = selectedCab.load();
     settledFile = userIrPath;
-    impulseMailbox.publish (choice);
+    publishChoice (choice);
     return outcome;
+}
+
+void DrevanPowerAmp::publishChoice (const ImpulseChoice& choice)
+{
+    ImpulseHandOver handOver;
+    handOver.cabinet = choice.cabinet;
+    handOver.length = choice.length;
+    handOver.sourceRate = choice.sourceRate;
+    if (choice.samples != nullptr)
+        for (auto& copy : handOver.copies)
+            copy.makeCopyOf (*choice.samples);
+
+    impulseMailbox.publish (std::move (handOver));
+}
+
+ImpulseFileReader::Limits DrevanPowerAmp::readingLimits() const
+{
+    return { minFileRate, maxFileRate, maxResponseTaps, (double) sampleRate.load (std::memory_order_relaxed) };
 }
 
 void DrevanPowerAmp::timerCallback()
 {
     const int cab = selectedCab.load();
     if (cab != settledCab || (cab == -1 && userIrPath != settledFile))
+    {
         settleChoice();
+    }
+    else if (reloadWanted.exchange (false, std::memory_order_acquire))
+    {
+        // The last choice again, for the length set now; its file is not read again.
+        lastGoodChoice.length = irLengthSamples.load();
+        publishChoice (lastGoodChoice);
+        impulseLoadPending.store (true, std::memory_order_release);
+    }
 }
 
 bool DrevanPowerAmp::canDecodeImpulseFile (const juce::File& file)
 {
-    return decodableImpulseRate (file) > 0.0;
-}
-
-double DrevanPowerAmp::decodableImpulseRate (const juce::File& file)
-{
-    // Opening a FIFO named x.wav would wait for a writer, freezing the message thread.
-    std::error_code error;
-    if (file == juce::File() || ! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
-        return 0.0;
-
-    // The same formats JUCE's convolution reads with.
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-
-    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 1
-        || ! (reader->sampleRate >= minFileRate && reader->sampleRate <= maxFileRate))
-        return 0.0;
-
-    // An uncompressed file shorter than the samples it declares was cut off: JUCE would play
-    // the missing part as silence, and a file cut inside its header plays nothing at all.
-    const auto formatName = reader->getFormatName();
-    if (formatName == juce::WavAudioFormat().getFormatName() || formatName == juce::AiffAudioFormat().getFormatName())
-    {
-        const auto declaredBytes = reader->lengthInSamples * (juce::int64) reader->numChannels
-                                   * (juce::int64) (reader->bitsPerSample / 8);
-        if (file.getSize() < declaredBytes)
-            return 0.0;
-    }
-
-    return reader->sampleRate;
+    return ImpulseFileReader::read (file, { minFileRate, maxFileRate, maxResponseTaps, cabinetRate }).isUsable();
 }
 
 void DrevanPowerAmp::takeLoadedSettings()

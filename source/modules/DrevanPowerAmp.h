@@ -6,6 +6,7 @@
 #include "controls/SwitchButton.h"
 #include "core/AudioModule.h"
 #include "modules/FftScratchArena.h"
+#include "modules/ImpulseFileReader.h"
 #include "modules/LatestValueMailbox.h"
 #include "modules/WebAddresses.h"
 
@@ -131,11 +132,12 @@ public:
     // and the page marks what will play.
     void takeLoadedSettings();
 
-    // Whether JUCE can decode the file as an impulse response: a regular file (never a pipe or
-    // a device, whose opening can block) in a readable audio format, at a rate within
-    // minFileRate..maxFileRate, with at least one frame and all its declared samples there.
-    // Reads the header only.
+    // Whether the file would be taken as an impulse response (ImpulseFileReader says what is
+    // taken), read as for a 44.1 kHz device.
     static bool canDecodeImpulseFile (const juce::File& file);
+
+    // Audio thread: forgets everything the convolution and the cut filters hold of past samples.
+    void clearProcessingMemory() override;
 
     // The button text of each cabinet, by index.
     static juce::String cabinetName (int index);
@@ -150,20 +152,35 @@ public:
 
 private:
     // Which response the convolution should hold: cabinet 0..11, or the user's file (-1), and
-    // the length asked for when the page chose it (the mark shows that length).
+    // the length asked for when the page chose it (the mark shows that length). Message thread.
     struct ImpulseChoice
     {
         int cabinet = 0;
         juce::File file;
         int length = 1024;
         double sourceRate = cabinetRate; // the response's own rate, which JUCE resamples from
+        // A user file's samples as read when it was chosen: the file itself is never read again
+        // for this choice, so a refused file can fall back to it whatever became of the file.
+        std::shared_ptr<const juce::AudioBuffer<float>> samples;
+    };
+
+    // A choice as the loading thread takes it. A user response goes to JUCE as samples, moved
+    // into the convolution (which frees them on its own thread); two copies come with every
+    // choice, so the page's load and a preparation after it find one each without allocating.
+    struct ImpulseHandOver
+    {
+        int cabinet = 0;
+        int length = 1024;
+        double sourceRate = cabinetRate;
+        std::array<juce::AudioBuffer<float>, 2> copies;
+        int copiesUsed = 0; // loading side
     };
 
     enum class LoadOutcome
     {
         asChosen,           // the settings named something usable
-        fellBackToFirst,    // nothing there (empty path, no file, a folder): cabinet 0
-        keptPrevious        // a file JUCE cannot decode: the last good response stays
+        fellBackToFirst,    // a cabinet the table does not have: cabinet 0
+        keptPrevious        // a file refused (missing, a folder, not a usable WAV): the last good response stays
     };
 
     void timerCallback() override;
@@ -179,10 +196,13 @@ private:
     void useUserFile (const juce::File& file);
     void rememberSettingsShownOnPage();
     bool pageSettingsChangedElsewhere() const;
+    void publishChoice (const ImpulseChoice& choice);
+    // How large a user file is read for the device's rate: what the convolution may keep of it.
+    ImpulseFileReader::Limits readingLimits() const;
+    // The part of a block that the convolution and the filters were prepared for, and no more.
+    void processPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples, size_t numChannels);
 
     static juce::File chooseWithNativeDialog();
-    // The file's sample rate if it can be decoded as an impulse response, otherwise 0.
-    static double decodableImpulseRate (const juce::File& file);
 
     using SvfParameters = juce::dsp::StateVariableFilter::Parameters<float>;
 
@@ -236,11 +256,14 @@ public:
 
 private:
     // The settled choice, handed from the message thread to whichever thread loads next.
-    LatestValueMailbox<ImpulseChoice> impulseMailbox;
+    LatestValueMailbox<ImpulseHandOver> impulseMailbox;
     // Hand-over flags: set (release) by the page after publishing; the next block takes them
     // with exchange (acquire) and loads the response / recomputes the filters.
     std::atomic<bool> impulseLoadPending { false };
     std::atomic<bool> filterUpdatePending { false };
+    // Hand-over flag: set (release) by a load that found both copies of a user response used;
+    // the message thread's timer takes it (acquire) and sends the choice again.
+    std::atomic<bool> reloadWanted { false };
 
     // Loading side only: what the convolution was last prepared for, and how many channels
     // the filters were (none before the first preparation: process then leaves the block alone).

@@ -1,36 +1,22 @@
 #include "modules/FftScratchArena.h"
 
-#include <cassert>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
 namespace
 {
-// FFTW's vector code wants 32-byte alignment for AVX, 64 for AVX-512; every block starts on 64
-// and carries a header of that size in front of it.
-constexpr std::size_t alignment = 64;
-constexpr std::uint32_t blockMagic = 0x54465753; // "SWFT"
-
 thread_local FftScratchArena* arenaOnThisThread = nullptr;
 
-constexpr std::size_t roundUp (std::size_t n) noexcept { return (n + alignment - 1) & ~(alignment - 1); }
-} // namespace
-
-struct FftScratchArena::BlockHeader
+constexpr std::size_t roundUp (std::size_t n) noexcept
 {
-    std::uint32_t magic;
-    bool freed;
-    FftScratchArena* arena; // nullptr: the block came from the system
-    BlockHeader* previous;  // the arena's block below this one
-    std::size_t offset;     // where the block starts in the arena
-    void* systemBlock;      // what to hand back to the system
-};
+    return (n + FftScratchArena::alignment - 1) & ~(FftScratchArena::alignment - 1);
+}
 
-namespace
-{
-constexpr std::size_t headerSize = roundUp (sizeof (FftScratchArena::BlockHeader));
-static_assert (headerSize == alignment, "one header fits in front of every block");
+// Every live arena, so that a block is recognised by its address on whichever thread FFTW frees
+// it. Written when an arena is made or destroyed, read lock-free by every release.
+constexpr int maxArenas = 256;
+std::atomic<FftScratchArena*> liveArenas[maxArenas] {};
 } // namespace
 
 FftScratchArena::FftScratchArena (std::size_t capacity)
@@ -38,9 +24,29 @@ FftScratchArena::FftScratchArena (std::size_t capacity)
 {
     const auto address = reinterpret_cast<std::uintptr_t> (storage.get());
     base = storage.get() + (roundUp (address) - address);
+
+    // With no slot free the arena serves nothing: FFTW then allocates as if it were not there,
+    // and the allocation tests say so.
+    for (auto& slot : liveArenas)
+    {
+        FftScratchArena* empty = nullptr;
+        if (slot.compare_exchange_strong (empty, this))
+        {
+            registered = true;
+            break;
+        }
+    }
 }
 
-FftScratchArena::~FftScratchArena() = default;
+FftScratchArena::~FftScratchArena()
+{
+    for (auto& slot : liveArenas)
+    {
+        FftScratchArena* self = this;
+        if (slot.compare_exchange_strong (self, nullptr))
+            break;
+    }
+}
 
 FftScratchArena::Scope::Scope (FftScratchArena& arena) noexcept : previous (arenaOnThisThread)
 {
@@ -51,24 +57,37 @@ FftScratchArena::Scope::~Scope() { arenaOnThisThread = previous; }
 
 void* FftScratchArena::allocate (std::size_t size) noexcept
 {
-    const auto needed = headerSize + roundUp (size == 0 ? 1 : size);
-    if (needed > capacityInBytes - top)
+    const auto needed = roundUp (size == 0 ? 1 : size);
+    if (! registered || numBlocks == maxBlocks || needed > capacityInBytes - top)
         return nullptr;
 
-    auto* header = new (base + top) BlockHeader { blockMagic, false, this, lastBlock, top, nullptr };
-    lastBlock = header;
+    blocks[(std::size_t) numBlocks++] = { top, false };
+    auto* block = base + top;
     top += needed;
-    return reinterpret_cast<unsigned char*> (header) + headerSize;
+    return block;
 }
 
-void FftScratchArena::releaseBlock (BlockHeader* header) noexcept
+bool FftScratchArena::holds (const void* block) const noexcept
 {
-    header->freed = true;
-    while (lastBlock != nullptr && lastBlock->freed)
+    const auto address = reinterpret_cast<std::uintptr_t> (block);
+    const auto start = reinterpret_cast<std::uintptr_t> (base);
+    return address >= start && address < start + capacityInBytes;
+}
+
+void FftScratchArena::release (const void* block) noexcept
+{
+    const auto offset = (std::size_t) (static_cast<const unsigned char*> (block) - base);
+    for (int i = numBlocks; --i >= 0;)
     {
-        top = lastBlock->offset;
-        lastBlock = lastBlock->previous;
+        if (blocks[(std::size_t) i].offset == offset && ! blocks[(std::size_t) i].freed)
+        {
+            blocks[(std::size_t) i].freed = true;
+            break;
+        }
     }
+
+    while (numBlocks > 0 && blocks[(std::size_t) numBlocks - 1].freed)
+        top = blocks[(std::size_t) --numBlocks].offset;
 }
 
 void* FftScratchArena::allocateForFftw (std::size_t size)
@@ -78,11 +97,9 @@ void* FftScratchArena::allocateForFftw (std::size_t size)
             return block;
 
     void* systemBlock = nullptr;
-    if (posix_memalign (&systemBlock, alignment, headerSize + (size == 0 ? 1 : size)) != 0)
+    if (posix_memalign (&systemBlock, alignment, size == 0 ? 1 : size) != 0)
         std::abort(); // as FFTW itself does when memory runs out
-
-    new (systemBlock) BlockHeader { blockMagic, false, nullptr, nullptr, 0, systemBlock };
-    return static_cast<unsigned char*> (systemBlock) + headerSize;
+    return systemBlock;
 }
 
 void FftScratchArena::releaseForFftw (void* block) noexcept
@@ -90,12 +107,23 @@ void FftScratchArena::releaseForFftw (void* block) noexcept
     if (block == nullptr)
         return;
 
-    auto* header = reinterpret_cast<BlockHeader*> (static_cast<unsigned char*> (block) - headerSize);
-    assert (header->magic == blockMagic);
-    if (header->arena != nullptr)
-        header->arena->releaseBlock (header);
-    else
-        std::free (header->systemBlock);
+    if (auto* arena = arenaOnThisThread; arena != nullptr && arena->holds (block))
+    {
+        arena->release (block);
+        return;
+    }
+
+    for (auto& slot : liveArenas)
+    {
+        if (auto* arena = slot.load (std::memory_order_acquire); arena != nullptr && arena->holds (block))
+        {
+            arena->release (block);
+            return;
+        }
+    }
+
+    // Not an arena's: a plain block from the system, ours or FFTW's own.
+    std::free (block);
 }
 
 //==============================================================================

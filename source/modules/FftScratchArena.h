@@ -1,16 +1,22 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 
 // FFTW allocates a scratch buffer inside every in-place real transform of 256 points or more,
 // and JUCE transforms in place: without help the cabinet convolution would call the system
 // allocator from the audio thread on every block. FFTW takes all of its internal memory through
-// two functions of its own (fftwf_malloc_plain and fftwf_ifree, always called through the
-// dynamic linker), which this program defines in FftScratchArena.cpp. While a Scope is open on a
-// thread, what FFTW asks for on that thread comes from the scope's arena, a block reserved up
-// front; on every other thread, or for a request the arena cannot hold, it comes from the system
-// as before.
+// two functions of its own (fftwf_malloc_plain and fftwf_ifree, called through the dynamic
+// linker in Debian's build), which this program defines in FftScratchArena.cpp. While a Scope is
+// open on a thread, what FFTW asks for on that thread comes from the scope's arena, a block
+// reserved up front; on every other thread, or for a request the arena cannot hold, it comes
+// from the system as before.
+//
+// Nothing is written in front of a block: an arena's blocks are told apart by their address, and
+// a block from the system is a plain aligned block that FFTW's own free could release as well.
+// So a libfftw3f that calls only some of its functions through the dynamic linker, or none, still
+// works: it merely allocates on the audio thread again, which the allocation tests report.
 //
 // FFTW frees its scratch before the transform returns, innermost first, so the arena is a stack;
 // a block freed out of order is reclaimed as soon as the blocks above it are.
@@ -38,25 +44,35 @@ public:
         FftScratchArena* previous;
     };
 
-    // Bytes handed out and not yet returned (headers and alignment included).
+    // Bytes handed out and not yet returned (alignment included).
     std::size_t bytesInUse() const noexcept { return top; }
-    std::size_t capacity() const noexcept { return capacityInBytes; }
 
     // What FFTW's allocation functions do: a block from the arena open on this thread when it
     // fits, else from the system; and back to wherever it came from.
     static void* allocateForFftw (std::size_t size);
     static void releaseForFftw (void* block) noexcept;
 
-    // Sits in front of every block FFTW gets, wherever it came from.
-    struct BlockHeader;
+    // The alignment of every block, for FFTW's widest vector code (AVX-512).
+    static constexpr std::size_t alignment = 64;
 
 private:
     void* allocate (std::size_t size) noexcept; // nullptr when the block does not fit
-    void releaseBlock (BlockHeader* header) noexcept;
+    bool holds (const void* block) const noexcept;
+    void release (const void* block) noexcept;
+
+    // The blocks handed out, bottom to top: where each starts, and whether it came back.
+    struct Block
+    {
+        std::size_t offset;
+        bool freed;
+    };
+    static constexpr int maxBlocks = 32; // FFTW nests a handful at most
 
     std::size_t capacityInBytes;
     std::unique_ptr<unsigned char[]> storage;
-    unsigned char* base = nullptr; // storage, aligned for FFTW's vector code
+    unsigned char* base = nullptr; // storage, aligned
     std::size_t top = 0;
-    BlockHeader* lastBlock = nullptr;
+    std::array<Block, maxBlocks> blocks {};
+    int numBlocks = 0;
+    bool registered = false;
 };

@@ -9,8 +9,9 @@
 // atomically, so the reader never sees a slot the writer is filling. Values the reader has
 // not taken yet are replaced by newer ones (only the latest counts).
 //
-// The reader never copies or destroys a value: it reads its own slot in place, so a value
+// The reader never copies or destroys a value: it works on its own slot in place, so a value
 // type that owns memory (juce::File, juce::String) is only ever released on the writer's side.
+// (A reader may move memory out of its slot to hand it on; whoever takes it then frees it.)
 template <typename Value>
 class LatestValueMailbox
 {
@@ -21,8 +22,13 @@ public:
     void publish (const Value& value)
     {
         slots[(std::size_t) writerSlot] = value;
-        const int previousMiddle = middle.exchange (writerSlot | freshBit, std::memory_order_acq_rel);
-        writerSlot = previousMiddle & slotMask;
+        offerWritten();
+    }
+
+    void publish (Value&& value)
+    {
+        slots[(std::size_t) writerSlot] = std::move (value);
+        offerWritten();
     }
 
     // Reader side: switches to the newest published value if there is one; returns whether it did.
@@ -38,8 +44,15 @@ public:
 
     // Reader side: the value last taken (a default value before anything was published).
     const Value& current() const noexcept { return slots[(std::size_t) readerSlot]; }
+    Value& current() noexcept { return slots[(std::size_t) readerSlot]; }
 
 private:
+    void offerWritten() noexcept
+    {
+        const int previousMiddle = middle.exchange (writerSlot | freshBit, std::memory_order_acq_rel);
+        writerSlot = previousMiddle & slotMask;
+    }
+
     static constexpr int slotMask = 3;
     static constexpr int freshBit = 4;
 

@@ -181,4 +181,12 @@ void Screamer::clipLanes (float* samples, float factor) noexcept
 
 void Screamer::reset() {}
 
+void Screamer::clearProcessingMemory()
+{
+    for (auto* filter : { &highPass, &lowPass, &postLowPass })
+        filter->reset();
+    for (auto* filter : { &midPeak, &bassPeak, &treblePeak })
+        filter->reset();
+}
+
 void Screamer::setParameter (int, float) {}

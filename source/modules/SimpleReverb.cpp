@@ -74,4 +74,6 @@ void SimpleReverb::takeLoadedSettings()
 
 void SimpleReverb::reset() {}
 
+void SimpleReverb::clearProcessingMemory() { reverb.reset(); }
+
 void SimpleReverb::setParameter (int, float) {}

@@ -23,6 +23,7 @@ public:
     void process (juce::AudioBuffer<float>& buffer) override;
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void reset() override;
+    void clearProcessingMemory() override;
     void setParameter (int index, float value) override;
     void paintPage (bool skipBackground, juce::Graphics& g) override;
     void showControls (juce::Component& parent) override;

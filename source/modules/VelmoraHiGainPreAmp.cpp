@@ -225,6 +225,14 @@ void VelmoraHiGainPreAmp::clipLanes (float* samples) noexcept
 
 void VelmoraHiGainPreAmp::reset() {}
 
+void VelmoraHiGainPreAmp::clearProcessingMemory()
+{
+    for (auto* filter : { &preLowPass, &preHighPass, &postLowPass })
+        filter->reset();
+    for (auto* filter : { &midPeak, &bassPeak, &cracklePeak, &clarityPeak })
+        filter->reset();
+}
+
 void VelmoraHiGainPreAmp::setParameter (int index, float value)
 {
     if (index == 0)

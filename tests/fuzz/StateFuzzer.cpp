@@ -4,7 +4,9 @@
 //
 // Input: one byte choosing the device (sample rate and block size, low three bits) and whether the
 // guitar sends one sample that is not a number (bit 3), then the state block.
+#include "FuzzedDevice.h"
 #include "core/QuorvaneAudioProcessor.h"
+#include "support/FiniteSamples.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,11 +18,8 @@
 
 namespace
 {
-struct Device
-{
-    double sampleRate;
-    int blockSize;
-};
+using fuzzing::Device;
+using fuzzing::fillWithGuitar;
 
 // Common rates, the low ones where cut-filter corners meet half the rate, and odd block sizes.
 constexpr Device devices[] = { { 44100.0, 512 }, { 48000.0, 256 }, { 8000.0, 64 }, { 16000.0, 128 },
@@ -37,27 +36,6 @@ constexpr int numDevices = (int) (sizeof (devices) / sizeof (devices[0])); // a 
 }
 
 constexpr std::uint8_t sendsNaN = 8;
-
-// A plucked low string: loud enough to drive every stage, the same on every run.
-void fillWithGuitar (juce::AudioBuffer<float>& buffer, double sampleRate, int64_t& position)
-{
-    for (int i = 0; i < buffer.getNumSamples(); ++i, ++position)
-    {
-        const double t = (double) position / sampleRate;
-        const float sample = (float) (0.5 * std::exp (-3.0 * t) * std::sin (2.0 * juce::MathConstants<double>::pi * 82.41 * t));
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            buffer.setSample (ch, i, sample);
-    }
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (ch, i)))
-                return false;
-    return true;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -87,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
         juce::AudioBuffer<float> buffer (2, device.blockSize);
         juce::MidiBuffer midi;
-        int64_t position = 0;
+        std::int64_t position = 0;
         // About 2048 samples, but never more than 64 blocks: tiny blocks cost as much as big ones.
         const int blocks = juce::jlimit (4, 64, 2048 / device.blockSize);
         for (int b = 0; b < blocks; ++b)
@@ -97,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                     buffer.setSample (ch, 0, std::numeric_limits<float>::quiet_NaN());
             processor.processBlock (buffer, midi);
-            if (! allFinite (buffer))
+            if (! testing_support::allFinite (buffer))
                 fault ("the output holds a sample that is not finite");
         }
 

@@ -17,6 +17,7 @@ public:
     {
         ++processCalls;
         lastChannelCount = buffer.getNumChannels();
+        longestBlock = juce::jmax (longestBlock, buffer.getNumSamples());
         firstSampleSeen = buffer.getSample (0, 0);
         preparedBeforeProcess = prepareCalls > 0;
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -30,6 +31,7 @@ public:
     }
 
     void reset() override {}
+    void clearProcessingMemory() override { ++clearCalls; }
     void setParameter (int, float) override {}
     void paintPage (bool, juce::Graphics&) override {}
     void showControls (juce::Component&) override {}
@@ -39,6 +41,8 @@ public:
     int processCalls = 0;
     int prepareCalls = 0;
     int lastChannelCount = 0;
+    int longestBlock = 0;
+    int clearCalls = 0;
     float firstSampleSeen = 0.0f;
     bool preparedBeforeProcess = false;
     juce::dsp::ProcessSpec lastSpec {};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "modules/WaveFileLayout.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+// Reads a user's impulse-response file once, with every size bounded, before anything of JUCE's
+// sees it: a regular file only (a pipe or a device named x.wav is never opened for reading, so
+// nothing waits for a writer), a WAV whose chunks all lie inside it (WaveFileLayout), a rate in
+// the accepted range, at most as many frames as the convolution would keep, and every sample a
+// finite number. What comes out is the samples the convolution takes: at most two channels, as
+// JUCE itself would have read them from the file.
+class ImpulseFileReader
+{
+public:
+    enum class Refusal
+    {
+        none,
+        notARegularFile,   // missing, a folder, a pipe, a device, an empty path
+        unreadable,        // cannot be opened or read to the end of what it declares
+        notAUsableWave,    // see layoutRefusal
+        rateOutOfRange,
+        nonFiniteSample
+    };
+
+    struct Limits
+    {
+        double minFileRate, maxFileRate;
+        int maxTaps;       // the longest response the convolution plays, at the device's rate
+        double deviceRate; // rounded down: reading a little more than needed is harmless
+    };
+
+    struct Result
+    {
+        bool isUsable() const noexcept { return refusal == Refusal::none; }
+
+        Refusal refusal = Refusal::none;
+        WaveFileLayout::Refusal layoutRefusal = WaveFileLayout::Refusal::none;
+        juce::AudioBuffer<float> samples; // one or two channels, at the file's own rate
+        double sampleRate = 0.0;
+        int fileChannels = 0;
+    };
+
+    static Result read (const juce::File& file, const Limits& limits);
+
+    // How many frames at `fileRate` make maxTaps taps once resampled to `deviceRate`.
+    static juce::int64 framesForTaps (int maxTaps, double fileRate, double deviceRate) noexcept;
+};

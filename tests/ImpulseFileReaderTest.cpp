@@ -1,0 +1,387 @@
+#include "controls/EmbeddedAssets.h"
+#include "modules/ImpulseFileReader.h"
+#include "support/ImpulseFiles.h"
+#include "support/WavBytes.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using testing_support::WavBytes;
+using Refusal = ImpulseFileReader::Refusal;
+using LayoutRefusal = WaveFileLayout::Refusal;
+
+namespace
+{
+const ImpulseFileReader::Limits limits44k { 8000.0, 768000.0, 65536, 44100.0 };
+
+// What JUCE's own reader makes of the file: at most two channels, at most `maxFrames` frames.
+juce::AudioBuffer<float> readWithJuce (const juce::File& file, int maxFrames)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr)
+        return {};
+    const int frames = (int) juce::jmin ((juce::int64) maxFrames, reader->lengthInSamples);
+    juce::AudioBuffer<float> samples (juce::jlimit (1, 2, (int) reader->numChannels), frames);
+    reader->read (samples.getArrayOfWritePointers(), samples.getNumChannels(), 0, frames);
+    return samples;
+}
+
+::testing::AssertionResult sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return ::testing::AssertionFailure() << a.getNumChannels() << " x " << a.getNumSamples() << " against "
+                                             << b.getNumChannels() << " x " << b.getNumSamples();
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return ::testing::AssertionFailure() << "channel " << ch << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+// Noise that also reaches both ends of the integer range, where rounding and sign matter most.
+juce::AudioBuffer<float> testSignal (int numChannels, int numSamples, int seed, float peak = 1.0f)
+{
+    auto signal = testing_support::makeDecayingNoise (numChannels, numSamples, seed);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        signal.setSample (ch, 0, peak);
+        signal.setSample (ch, 1, -peak);
+        signal.applyGain (ch, 2, numSamples - 2, peak);
+    }
+    return signal;
+}
+
+struct Format
+{
+    const char* name;
+    std::uint16_t tag;
+    std::uint16_t bits;
+    std::uint16_t channels;
+    std::uint32_t subFormat;
+};
+
+void PrintTo (const Format& f, std::ostream* os) { *os << f.name; }
+
+WavBytes wavOf (const Format& f, const juce::AudioBuffer<float>& samples, std::uint32_t rate = 44100)
+{
+    WavBytes wav;
+    wav.formatTag = f.tag;
+    wav.bitsPerSample = f.bits;
+    wav.subFormat = f.subFormat;
+    wav.sampleRate = rate;
+    wav.setSamples (samples);
+    return wav;
+}
+
+class ImpulseFileReaderFormats : public ::testing::TestWithParam<Format>
+{
+protected:
+    testing_support::TemporaryFolder folder;
+};
+} // namespace
+
+// Every encoding JUCE reads gives JUCE's own sample values, to the bit: what the chain plays
+// from a file that loaded before does not change.
+TEST_P (ImpulseFileReaderFormats, GivesTheSamplesJuceReads)
+{
+    const auto& format = GetParam();
+    const auto file = wavOf (format, testSignal (format.channels, 3001, 4)).writeTo (folder.file ("f.wav"));
+
+    const auto read = ImpulseFileReader::read (file, limits44k);
+    ASSERT_TRUE (read.isUsable()) << (int) read.refusal << " " << (int) read.layoutRefusal;
+    EXPECT_EQ (read.sampleRate, 44100.0);
+    EXPECT_EQ (read.fileChannels, format.channels);
+    EXPECT_TRUE (sameBits (read.samples, readWithJuce (file, 1 << 20)));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    ImpulseFileReader, ImpulseFileReaderFormats,
+    ::testing::Values (Format { "Int8Mono", 1, 8, 1, 1 }, Format { "Int16Stereo", 1, 16, 2, 1 },
+                       Format { "Int24Mono", 1, 24, 1, 1 }, Format { "Int24ThreeChannels", 1, 24, 3, 1 },
+                       Format { "Int32Stereo", 1, 32, 2, 1 }, Format { "Float32Stereo", 3, 32, 2, 1 },
+                       Format { "ExtensibleInt24FourChannels", 0xfffe, 24, 4, 1 },
+                       Format { "ExtensibleFloat32EightChannels", 0xfffe, 32, 8, 3 }),
+    [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
+
+TEST (ImpulseFileReader, GivesTheSamplesJuceReadsFromEveryEmbeddedCabinetWrittenAsAFile)
+{
+    using namespace Assets;
+    const std::pair<const char*, int> cabinets[] = {
+        { cabImpulseViy, cabImpulseViySize }, { cabImpulseBes, cabImpulseBesSize }, { cabImpulseMara, cabImpulseMaraSize },
+        { cabImpulseOneEyedLikho, cabImpulseOneEyedLikhoSize }, { cabImpulseChernobog, cabImpulseChernobogSize },
+        { cabImpulseGorynych, cabImpulseGorynychSize }, { cabImpulseLeshy, cabImpulseLeshySize },
+        { cabImpulseNav, cabImpulseNavSize }, { cabImpulseEvilSpirits, cabImpulseEvilSpiritsSize },
+        { cabImpulseSwampDevil, cabImpulseSwampDevilSize }, { cabImpulseCosmicDarkness, cabImpulseCosmicDarknessSize },
+        { cabImpulseUntitled, cabImpulseUntitledSize },
+    };
+
+    testing_support::TemporaryFolder folder;
+    int index = 0;
+    for (const auto& [data, size] : cabinets)
+    {
+        SCOPED_TRACE (index);
+        const auto file = folder.file ("cabinet" + juce::String (index++) + ".wav");
+        file.replaceWithData (data, (size_t) size);
+        const auto read = ImpulseFileReader::read (file, limits44k);
+        ASSERT_TRUE (read.isUsable());
+        EXPECT_TRUE (sameBits (read.samples, readWithJuce (file, 1 << 20)));
+    }
+}
+
+// JUCE does not read 64-bit floats at all; they are taken, each rounded to the nearest float.
+TEST (ImpulseFileReader, TakesSixtyFourBitFloatsRoundedToFloat)
+{
+    testing_support::TemporaryFolder folder;
+    WavBytes wav;
+    wav.formatTag = 3;
+    wav.bitsPerSample = 64;
+    wav.numChannels = 2;
+    const double values[] = { 0.1, -0.7, 1.0 / 3.0, 1.5e-30, -2.0, 0.25 };
+    for (double v : values)
+        testing_support::appendLittleEndian (wav.data, [v] { std::uint64_t b; std::memcpy (&b, &v, 8); return b; }(), 8);
+
+    const auto read = ImpulseFileReader::read (wav.writeTo (folder.file ("wide.wav")), limits44k);
+    ASSERT_TRUE (read.isUsable());
+    ASSERT_EQ (read.samples.getNumSamples(), 3);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (read.samples.getSample (i % 2, i / 2), (float) values[i]) << i;
+}
+
+// What real files carry besides their sound is skipped, whatever it says.
+TEST (ImpulseFileReader, SkipsOtherChunksAndToleratesWhatRealWritersLeave)
+{
+    testing_support::TemporaryFolder folder;
+    const auto signal = testSignal (2, 500, 8);
+    const auto plain = wavOf ({ "", 1, 24, 2, 1 }, signal);
+
+    auto decorated = plain;
+    decorated.extraChunks = { { "LIST", std::vector<unsigned char> (33, 'x') },
+                              { "smpl", std::vector<unsigned char> (60, 0xff) },
+                              { "bext", std::vector<unsigned char> (7, 0) } };
+
+    // A recorder that never came back to fill in the RIFF size.
+    auto streamed = plain.bytes();
+    streamed[4] = streamed[5] = streamed[6] = streamed[7] = 0xff;
+    const auto streamedFile = folder.file ("streamed.wav");
+    streamedFile.replaceWithData (streamed.data(), streamed.size());
+
+    // An odd-sized data chunk whose pad byte is missing at the very end.
+    WavBytes odd;
+    odd.bitsPerSample = 8;
+    odd.setSamples (testSignal (1, 301, 9));
+    auto oddBytes = odd.bytes();
+    oddBytes.pop_back();
+    const auto oddFile = folder.file ("odd.wav");
+    oddFile.replaceWithData (oddBytes.data(), oddBytes.size());
+
+    const auto expected = ImpulseFileReader::read (plain.writeTo (folder.file ("plain.wav")), limits44k);
+    ASSERT_TRUE (expected.isUsable());
+    for (const auto& file : { decorated.writeTo (folder.file ("decorated.wav")), streamedFile })
+    {
+        const auto read = ImpulseFileReader::read (file, limits44k);
+        ASSERT_TRUE (read.isUsable()) << file.getFileName();
+        EXPECT_TRUE (sameBits (read.samples, expected.samples)) << file.getFileName();
+    }
+    EXPECT_TRUE (ImpulseFileReader::read (oddFile, limits44k).isUsable());
+}
+
+//==============================================================================
+namespace
+{
+struct BadFile
+{
+    const char* name;
+    std::function<std::vector<unsigned char>()> bytes;
+    Refusal refusal;
+    LayoutRefusal layoutRefusal = LayoutRefusal::none;
+};
+
+void PrintTo (const BadFile& f, std::ostream* os) { *os << f.name; }
+
+WavBytes small16()
+{
+    WavBytes wav;
+    wav.setSamples (testSignal (1, 64, 3));
+    return wav;
+}
+
+const BadFile badFiles[] = {
+    // Extensible, 65535 channels, a bit depth JUCE turns into 0: JUCE's loader wrote before its buffer.
+    { "ChannelCountNear2To32", testing_support::wavWithHugeChannelCount, Refusal::notAUsableWave,
+      LayoutRefusal::unsupportedEncoding },
+    // A smpl chunk claiming 600 MB in a tiny file: JUCE built tens of millions of strings from it.
+    { "SmplChunkClaiming600MB", testing_support::wavWithHugeSmplChunk, Refusal::notAUsableWave, LayoutRefusal::chunkPastEnd },
+    { "BextChunkClaiming3GB", testing_support::wavWithHugeBextChunk, Refusal::notAUsableWave, LayoutRefusal::chunkPastEnd },
+    { "NaNSample", [] { return testing_support::floatWavWith (std::numeric_limits<float>::quiet_NaN()); }, Refusal::nonFiniteSample },
+    { "InfiniteSample", [] { return testing_support::floatWavWith (std::numeric_limits<float>::infinity()); },
+      Refusal::nonFiniteSample },
+    { "NegativeInfinityInAChannelNotPlayed",
+      [] { return testing_support::floatWavWith (-std::numeric_limits<float>::infinity(), 3, 4); }, Refusal::nonFiniteSample },
+    { "SixtyFourBitBeyondFloat", [] {
+          WavBytes wav;
+          wav.formatTag = 3;
+          wav.bitsPerSample = 64;
+          wav.setSamples (testSignal (1, 16, 5));
+          const double huge = 1.0e300;
+          std::memcpy (wav.data.data() + 8 * 5, &huge, 8);
+          return wav.bytes();
+      },
+      Refusal::nonFiniteSample },
+    { "DataCutShort", [] {
+          auto bytes = small16().bytes();
+          bytes.resize (bytes.size() - 20);
+          return bytes;
+      },
+      Refusal::notAUsableWave, LayoutRefusal::chunkPastEnd },
+    { "TwoDataChunks", [] {
+          auto wav = small16();
+          wav.extraChunks = { { "data", std::vector<unsigned char> (8, 0) } };
+          return wav.bytes();
+      },
+      Refusal::notAUsableWave, LayoutRefusal::repeatedChunk },
+    { "TwelveBit", [] {
+          auto wav = small16();
+          wav.bitsPerSample = 12;
+          return wav.bytes();
+      },
+      Refusal::notAUsableWave, LayoutRefusal::unsupportedEncoding },
+    { "Adpcm", [] {
+          auto wav = small16();
+          wav.formatTag = 2;
+          return wav.bytes();
+      },
+      Refusal::notAUsableWave, LayoutRefusal::unsupportedEncoding },
+    { "SixteenBitFloat", [] {
+          auto wav = small16();
+          wav.formatTag = 3;
+          return wav.bytes();
+      },
+      Refusal::notAUsableWave, LayoutRefusal::unsupportedEncoding },
+    { "NineChannels", [] {
+          WavBytes wav;
+          wav.setSamples (testSignal (9, 16, 6));
+          return wav.bytes();
+      },
+      Refusal::notAUsableWave, LayoutRefusal::unsupportedChannels },
+    { "NoChannels", [] {
+          auto wav = small16();
+          wav.numChannels = 0;
+          wav.blockAlign = 2;
+          return wav.bytes();
+      },
+      Refusal::notAUsableWave, LayoutRefusal::unsupportedChannels },
+    { "NoFrames", [] {
+          auto wav = small16();
+          wav.data.clear();
+          return wav.bytes();
+      },
+      Refusal::notAUsableWave, LayoutRefusal::noFrames },
+    { "NoDataChunk", [] {
+          auto bytes = small16().bytes();
+          bytes.resize (36);
+          return bytes;
+      },
+      Refusal::notAUsableWave, LayoutRefusal::noData },
+    { "RiffButNotWave", [] {
+          auto bytes = small16().bytes();
+          std::memcpy (bytes.data() + 8, "AVI ", 4);
+          return bytes;
+      },
+      Refusal::notAUsableWave, LayoutRefusal::notRiffWave },
+    { "Empty", [] { return std::vector<unsigned char>(); }, Refusal::notAUsableWave, LayoutRefusal::notRiffWave },
+    { "Rate7999", [] {
+          auto wav = small16();
+          wav.sampleRate = 7999;
+          return wav.bytes();
+      },
+      Refusal::rateOutOfRange },
+    { "RateNegative", [] {
+          auto wav = small16();
+          wav.sampleRate = 0x80000000u;
+          return wav.bytes();
+      },
+      Refusal::rateOutOfRange },
+};
+
+class RefusedImpulseFile : public ::testing::TestWithParam<BadFile>
+{
+};
+} // namespace
+
+TEST_P (RefusedImpulseFile, IsRefusedForItsReason)
+{
+    testing_support::TemporaryFolder folder;
+    const auto bytes = GetParam().bytes();
+    const auto file = folder.file ("bad.wav");
+    if (bytes.empty())
+        file.create(); // replaceWithData would delete the file rather than leave it empty
+    else
+        file.replaceWithData (bytes.data(), bytes.size());
+
+    const auto read = ImpulseFileReader::read (file, limits44k);
+    EXPECT_EQ (read.refusal, GetParam().refusal);
+    EXPECT_EQ (read.layoutRefusal, GetParam().layoutRefusal);
+    EXPECT_EQ (read.samples.getNumChannels(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (ImpulseFileReader, RefusedImpulseFile, ::testing::ValuesIn (badFiles),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
+
+TEST (ImpulseFileReader, RefusesWhatIsNotARegularFile)
+{
+    testing_support::TemporaryFolder folder;
+    const auto namedLikeAWav = folder.file ("x.wav");
+    namedLikeAWav.createDirectory();
+
+    for (const auto& file : { juce::File(), namedLikeAWav, folder.file ("gone.wav"), juce::File ("/dev/zero") })
+        EXPECT_EQ (ImpulseFileReader::read (file, limits44k).refusal, Refusal::notARegularFile) << file.getFullPathName();
+}
+
+// Only what the convolution keeps is read: maxTaps at the device's rate, in the file's own time.
+TEST (ImpulseFileReader, ReadsNoMoreFramesThanTheConvolutionKeeps)
+{
+    testing_support::TemporaryFolder folder;
+    struct Case { std::uint32_t fileRate; double deviceRate; int frames; int expected; };
+    for (const auto& c : { Case { 44100, 44100.0, 100000, 65536 }, Case { 8000, 44100.0, 20000, 11888 },
+                           Case { 96000, 48000.0, 200000, 131072 }, Case { 44100, 44100.0, 3000, 3000 } })
+    {
+        SCOPED_TRACE (c.fileRate);
+        WavBytes wav;
+        wav.sampleRate = c.fileRate;
+        wav.setSamples (testSignal (1, c.frames, 1));
+        const auto read = ImpulseFileReader::read (wav.writeTo (folder.file ("long.wav")), { 8000.0, 768000.0, 65536, c.deviceRate });
+        ASSERT_TRUE (read.isUsable());
+        EXPECT_EQ (read.samples.getNumSamples(), c.expected);
+    }
+}
+
+// A float file may hold values near the largest float, whose squares and resampled sums become
+// infinite; they come out scaled by an exact power of two, the shape untouched.
+TEST (ImpulseFileReader, BringsEnormousFloatsIntoRangeByAPowerOfTwo)
+{
+    testing_support::TemporaryFolder folder;
+    const auto shape = testSignal (2, 400, 12);
+    auto enormous = shape;
+    enormous.applyGain (std::ldexp (1.0f, 120));
+
+    WavBytes wav;
+    wav.formatTag = 3;
+    wav.bitsPerSample = 32;
+    wav.setSamples (enormous);
+    const auto read = ImpulseFileReader::read (wav.writeTo (folder.file ("loud.wav")), limits44k);
+    ASSERT_TRUE (read.isUsable());
+
+    const float peak = read.samples.getMagnitude (0, read.samples.getNumSamples());
+    EXPECT_GE (peak, std::ldexp (1.0f, 19));
+    EXPECT_LT (peak, std::ldexp (1.0f, 21));
+    const float scale = read.samples.getSample (0, 0) / shape.getSample (0, 0);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 400; ++i)
+            ASSERT_EQ (read.samples.getSample (ch, i), shape.getSample (ch, i) * scale) << ch << " " << i;
+}
