@@ -185,6 +185,10 @@ private:
 
     void timerCallback() override;
 
+    // Constructor step: lays the cabinet buttons out in their grid, marks the chosen one and
+    // gives the load button its native dialog (DrevanPowerAmpPage.cpp, with the rest of the page).
+    void buildPage();
+
     LoadOutcome settleChoice();
     LoadOutcome requestImpulseLoad();
     // Takes the newest settled choice and queues it: at its own length after a page request,
