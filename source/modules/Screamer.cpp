@@ -168,7 +168,7 @@ void Screamer::clipChannel (float* samples, int numSamples, float driveValue) no
 template <int lanes>
 void Screamer::clipLanes (float* samples, float factor) noexcept
 {
-    double x[lanes], y[lanes];
+    double x[(std::size_t) lanes], y[(std::size_t) lanes];
 
     for (int lane = 0; lane < lanes; ++lane)
         x[lane] = (double) (factor * samples[lane]);
