@@ -183,8 +183,18 @@ TEST_F (HoverButtonTest, DeletingDuringAnAnimationEndsItAtItsDestination)
     DeletionWatcher watcher;
     button->addComponentListener (&watcher);
 
-    enter();
-    testing_support::pumpUntil ([&] { return button->getBounds() != home; }, 1000);
+    // On a loaded machine the first frame can come so late that all 70 ms pass in it; then the
+    // button goes home and grows again until a frame lands mid-way.
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        enter();
+        testing_support::pumpUntil ([&] { return button->getBounds() != home; }, 1000);
+        if (button->animator.isAnimating())
+            break;
+
+        exit();
+        ASSERT_TRUE (settlesAt (home, idleAlpha)) << describe (*button);
+    }
     ASSERT_TRUE (button->animator.isAnimating());
 
     button.reset();
