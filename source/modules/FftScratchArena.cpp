@@ -132,6 +132,10 @@ void FftScratchArena::releaseForFftw (void* block) noexcept
 // caller gets from fftwf_malloc takes other functions and is not affected. The library is built
 // with hidden visibility; these must be seen by the dynamic linker to take FFTW's place.
 #define FFTW_REPLACEMENT extern "C" __attribute__ ((visibility ("default")))
+FFTW_REPLACEMENT void* fftwf_malloc_plain (std::size_t size);
+FFTW_REPLACEMENT void fftwf_ifree (void* block);
+FFTW_REPLACEMENT void fftwf_ifree0 (void* block);
+
 FFTW_REPLACEMENT void* fftwf_malloc_plain (std::size_t size) { return FftScratchArena::allocateForFftw (size); }
 FFTW_REPLACEMENT void fftwf_ifree (void* block) { FftScratchArena::releaseForFftw (block); }
 FFTW_REPLACEMENT void fftwf_ifree0 (void* block) { FftScratchArena::releaseForFftw (block); }
