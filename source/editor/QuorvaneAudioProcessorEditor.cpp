@@ -32,7 +32,7 @@ constexpr int slotWatchIntervalMs = 100;
 
 QuorvaneAudioProcessorEditor::QuorvaneAudioProcessorEditor (QuorvaneAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
-      processor (p),
+      quorvaneProcessor (p),
       labelTop (10),
       slotLeft (20),
       slotTop (110),
@@ -51,29 +51,29 @@ QuorvaneAudioProcessorEditor::QuorvaneAudioProcessorEditor (QuorvaneAudioProcess
 
     // Each button goes to the back, so button 0 ends up in front of button 1: a hovered
     // button grows under its left neighbour and over its right one.
-    for (int i = 0; i < processor.numSlotButtons; ++i)
+    for (int i = 0; i < quorvaneProcessor.numSlotButtons; ++i)
     {
-        auto* button = processor.slotButtons[i];
+        auto* button = quorvaneProcessor.slotButtons[i];
         button->setVisible (true);
         addChildComponent (button, 0);
         button->addListener (this);
     }
 
-    processor.refreshSlotButtons (processor.slotButtons, processor.numSlotButtons);
+    quorvaneProcessor.refreshSlotButtons (quorvaneProcessor.slotButtons, quorvaneProcessor.numSlotButtons);
 
     showSlot (validCurrentSlot());
     startTimer (slotWatchIntervalMs);
-    processor.stateLoaded.addChangeListener (this);
+    quorvaneProcessor.stateLoaded.addChangeListener (this);
 }
 
 QuorvaneAudioProcessorEditor::~QuorvaneAudioProcessorEditor()
 {
-    processor.stateLoaded.removeChangeListener (this);
+    quorvaneProcessor.stateLoaded.removeChangeListener (this);
     stopTimer();
 
-    for (int i = 0; i < processor.numSlotButtons; ++i)
+    for (int i = 0; i < quorvaneProcessor.numSlotButtons; ++i)
     {
-        auto* button = processor.slotButtons[i];
+        auto* button = quorvaneProcessor.slotButtons[i];
 
         if (button->getParentComponent() == this)
             removeChildComponent (button);
@@ -88,24 +88,24 @@ QuorvaneAudioProcessorEditor::~QuorvaneAudioProcessorEditor()
 
 int QuorvaneAudioProcessorEditor::validCurrentSlot()
 {
-    if (! juce::isPositiveAndBelow (processor.currentSlot, QuorvaneAudioProcessor::numSlots))
-        processor.currentSlot = 0;
+    if (! juce::isPositiveAndBelow (quorvaneProcessor.currentSlot, QuorvaneAudioProcessor::numSlots))
+        quorvaneProcessor.currentSlot = 0;
 
-    return processor.currentSlot;
+    return quorvaneProcessor.currentSlot;
 }
 
 void QuorvaneAudioProcessorEditor::showSlot (int slot)
 {
     shownSlot = slot;
 
-    if (auto* module = processor.getModule (slot))
+    if (auto* module = quorvaneProcessor.getModule (slot))
         module->showControls (*this);
 }
 
 void QuorvaneAudioProcessorEditor::hideShownSlot()
 {
     // Through the slot whose controls are attached, whatever the current slot says by now.
-    if (auto* module = processor.getModule (shownSlot))
+    if (auto* module = quorvaneProcessor.getModule (shownSlot))
         module->hideControls (*this);
 
     shownSlot = -1;
@@ -136,10 +136,10 @@ void QuorvaneAudioProcessorEditor::timerCallback()
 
 void QuorvaneAudioProcessorEditor::resized()
 {
-    const int side = (430 - slotLeft) * 2 / processor.numSlotButtons;
+    const int side = (430 - slotLeft) * 2 / quorvaneProcessor.numSlotButtons;
 
-    for (int i = 0; i < processor.numSlotButtons; ++i)
-        processor.slotButtons[i]->setBounds (slotLeft + i * side, slotTop, side, side);
+    for (int i = 0; i < quorvaneProcessor.numSlotButtons; ++i)
+        quorvaneProcessor.slotButtons[i]->setBounds (slotLeft + i * side, slotTop, side, side);
 }
 
 void QuorvaneAudioProcessorEditor::paint (juce::Graphics& g)
@@ -149,7 +149,7 @@ void QuorvaneAudioProcessorEditor::paint (juce::Graphics& g)
                    0, 0);
 
     // The page of the module whose controls are attached, so page and controls always match.
-    if (auto* module = processor.getModule (shownSlot))
+    if (auto* module = quorvaneProcessor.getModule (shownSlot))
         module->paintPage (false, g);
 
     g.setFont (getEmbeddedFont().withHeight (22.0f));
@@ -170,13 +170,13 @@ void QuorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 
 void QuorvaneAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
-    for (int i = 0; i < processor.numSlotButtons; ++i)
+    for (int i = 0; i < quorvaneProcessor.numSlotButtons; ++i)
     {
-        if (button == processor.slotButtons[i])
+        if (button == quorvaneProcessor.slotButtons[i])
         {
             // Also for the slot already shown: its controls are configured afresh.
             hideShownSlot();
-            processor.currentSlot = i;
+            quorvaneProcessor.currentSlot = i;
             showSlot (i);
             repaint();
         }

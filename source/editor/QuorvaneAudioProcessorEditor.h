@@ -25,7 +25,8 @@ public:
     // The slot whose page is painted and whose controls are attached.
     int getShownSlot() const noexcept { return shownSlot; }
 
-    QuorvaneAudioProcessor& processor;
+    // The processor JUCE's base holds as a plain AudioProcessor, with our fields in view.
+    QuorvaneAudioProcessor& quorvaneProcessor;
     int labelTop = 10;
     int slotLeft = 20;
     int slotTop = 110;
