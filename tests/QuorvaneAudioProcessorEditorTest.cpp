@@ -407,12 +407,12 @@ namespace
 template <typename Owner>
 struct LiveCountTag
 {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && ! defined(__clang__)
  #pragma GCC diagnostic push
  #pragma GCC diagnostic ignored "-Wnon-template-friend"
 #endif
     friend int liveObjects (LiveCountTag);
-#if defined(__GNUC__)
+#if defined(__GNUC__) && ! defined(__clang__)
  #pragma GCC diagnostic pop
 #endif
 };

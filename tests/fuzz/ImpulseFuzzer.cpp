@@ -66,6 +66,10 @@ void play (QuorvaneAudioProcessor& processor, const Device& device, int blockSiz
 }
 } // namespace
 
+// libFuzzer's entry points, declared as its own header would.
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // The processor's buttons and pages need JUCE's GUI support. Never shut down: at exit it

@@ -38,6 +38,10 @@ constexpr int numDevices = (int) (sizeof (devices) / sizeof (devices[0])); // a 
 constexpr std::uint8_t sendsNaN = 8;
 } // namespace
 
+// libFuzzer's entry points, declared as its own header would.
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // The processor's buttons and pages need JUCE's GUI support. Never shut down: at exit it

@@ -5,7 +5,7 @@ namespace testing_support
 juce::MouseEvent mouseEventFor (juce::Component& component)
 {
     const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> centre (component.getWidth() / 2.0f, component.getHeight() / 2.0f);
+    const juce::Point<float> centre ((float) component.getWidth() / 2.0f, (float) component.getHeight() / 2.0f);
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, {},
                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
