@@ -7,7 +7,8 @@
 
 // Reads a user's impulse-response file once, with every size bounded, before anything of JUCE's
 // sees it: a regular file only (a pipe or a device named x.wav is never opened for reading, so
-// nothing waits for a writer), a WAV whose chunks all lie inside it (WaveFileLayout), a rate in
+// nothing waits for a writer), a WAV or RF64 file whose chunks lie inside it, the data chunk
+// excepted (WaveFileLayout walks them in bounded time whatever the file's size), a rate in
 // the accepted range, at most as many frames as the convolution would keep, and every sample a
 // finite number. What comes out is the samples the convolution takes: at most two channels, as
 // JUCE itself would have read them from the file (frames a cut-short data chunk declares but the
