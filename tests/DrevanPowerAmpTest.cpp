@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <cmath>
@@ -353,7 +354,14 @@ protected:
         else if (kind == "header cut")
             bad.replaceWithData (bytes.getData(), 20);
         else if (kind == "data cut")
-            bad.replaceWithData (bytes.getData(), bytes.getSize() / 2);
+        {
+            // Cut inside the first frame, so not one whole frame is left (cut later, it plays the
+            // frames it declares with the missing ones silent, as JUCE played it).
+            const auto* begin = static_cast<const char*> (bytes.getData());
+            const char tag[] = "data";
+            const auto* dataChunk = std::search (begin, begin + bytes.getSize(), tag, tag + 4);
+            bad.replaceWithData (begin, (size_t) (dataChunk - begin) + 8 + 5);
+        }
         else if (kind == "no frames")
             testing_support::writeWav (bad, juce::AudioBuffer<float> (2, 0));
         else if (kind == "empty")

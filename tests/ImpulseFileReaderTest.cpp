@@ -79,6 +79,17 @@ WavBytes wavOf (const Format& f, const juce::AudioBuffer<float>& samples, std::u
     return wav;
 }
 
+// A file of exactly these bytes, none at all included.
+juce::File fileHolding (const testing_support::TemporaryFolder& folder, const std::vector<unsigned char>& bytes)
+{
+    const auto file = folder.file ("f.wav");
+    if (bytes.empty())
+        file.create(); // replaceWithData would delete the file rather than leave it empty
+    else
+        file.replaceWithData (bytes.data(), bytes.size());
+    return file;
+}
+
 class ImpulseFileReaderFormats : public ::testing::TestWithParam<Format>
 {
 protected:
@@ -96,7 +107,6 @@ TEST_P (ImpulseFileReaderFormats, GivesTheSamplesJuceReads)
     const auto read = ImpulseFileReader::read (file, limits44k);
     ASSERT_TRUE (read.isUsable()) << (int) read.refusal << " " << (int) read.layoutRefusal;
     EXPECT_EQ (read.sampleRate, 44100.0);
-    EXPECT_EQ (read.fileChannels, format.channels);
     EXPECT_TRUE (sameBits (read.samples, readWithJuce (file, 1 << 20)));
 }
 
@@ -180,15 +190,146 @@ TEST (ImpulseFileReader, SkipsOtherChunksAndToleratesWhatRealWritersLeave)
     const auto oddFile = folder.file ("odd.wav");
     oddFile.replaceWithData (oddBytes.data(), oddBytes.size());
 
+    // A tag that some tools append after the RIFF chunk, outside what it declares.
+    auto tagged = plain.bytes();
+    const char id3v1[] = "TAGTitle of the cabinet";
+    tagged.insert (tagged.end(), id3v1, id3v1 + sizeof (id3v1));
+    tagged.resize (tagged.size() + 128 - sizeof (id3v1), 0x20);
+    const auto taggedFile = folder.file ("tagged.wav");
+    taggedFile.replaceWithData (tagged.data(), tagged.size());
+
     const auto expected = ImpulseFileReader::read (plain.writeTo (folder.file ("plain.wav")), limits44k);
     ASSERT_TRUE (expected.isUsable());
-    for (const auto& file : { decorated.writeTo (folder.file ("decorated.wav")), streamedFile })
+    for (const auto& file : { decorated.writeTo (folder.file ("decorated.wav")), streamedFile, taggedFile })
     {
         const auto read = ImpulseFileReader::read (file, limits44k);
         ASSERT_TRUE (read.isUsable()) << file.getFileName();
         EXPECT_TRUE (sameBits (read.samples, expected.samples)) << file.getFileName();
+        EXPECT_TRUE (sameBits (read.samples, readWithJuce (file, 1 << 20))) << file.getFileName();
     }
     EXPECT_TRUE (ImpulseFileReader::read (oddFile, limits44k).isUsable());
+}
+
+//==============================================================================
+namespace
+{
+struct JuceReadFile
+{
+    const char* name;
+    std::function<std::vector<unsigned char>()> bytes;
+    int expectedFrames;
+};
+
+void PrintTo (const JuceReadFile& f, std::ostream* os) { *os << f.name; }
+
+std::vector<unsigned char> rf64Of (const Format& format)
+{
+    auto wav = wavOf (format, testSignal (format.channels, 1500, 21));
+    wav.rf64 = true;
+    return wav.bytes();
+}
+
+class ReadAsJuceRead : public ::testing::TestWithParam<JuceReadFile>
+{
+};
+} // namespace
+
+// RF64 files and recordings cut short played through JUCE; they give JUCE's samples to the bit,
+// frames the file lacks (a partial last one included) read as JUCE filled them.
+TEST_P (ReadAsJuceRead, GivesTheSamplesJuceReads)
+{
+    testing_support::TemporaryFolder folder;
+    const auto file = fileHolding (folder, GetParam().bytes());
+
+    const auto read = ImpulseFileReader::read (file, limits44k);
+    ASSERT_TRUE (read.isUsable()) << (int) read.refusal << " " << (int) read.layoutRefusal;
+    EXPECT_EQ (read.samples.getNumSamples(), GetParam().expectedFrames);
+    EXPECT_TRUE (sameBits (read.samples, readWithJuce (file, limits44k.maxTaps)));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    ImpulseFileReader, ReadAsJuceRead,
+    ::testing::Values (
+        JuceReadFile { "Rf64Int16Mono", [] { return rf64Of ({ "", 1, 16, 1, 1 }); }, 1500 },
+        JuceReadFile { "Rf64Int24Stereo", [] { return rf64Of ({ "", 1, 24, 2, 1 }); }, 1500 },
+        JuceReadFile { "Rf64ExtensibleFloat32FourChannels", [] { return rf64Of ({ "", 0xfffe, 32, 4, 3 }); }, 1500 },
+        JuceReadFile { "CutShortByWholeFrames", [] { return testing_support::wavCutShort (600); }, 600 },
+        JuceReadFile { "CutShortInsideAFrame", [] { return testing_support::wavCutShort (601); }, 600 },
+        JuceReadFile { "CutShortInsideASample", [] { return testing_support::wavCutShort (1); }, 600 },
+        JuceReadFile { "DeclaringFourGigabytes", [] {
+                          auto bytes = testing_support::wavCutShort (0);
+                          std::memcpy (bytes.data() + 40, "\xf0\xff\xff\xff", 4);
+                          return bytes;
+                      },
+                       65536 },
+        JuceReadFile { "Rf64CutShort", [] {
+                          auto wav = wavOf ({ "", 1, 16, 2, 1 }, testSignal (2, 1000, 22));
+                          wav.rf64 = true;
+                          wav.declaredDataSize = 3 * (std::int64_t) wav.data.size();
+                          return wav.bytes();
+                      },
+                       3000 },
+        JuceReadFile { "ZeroTail", [] { return testing_support::wavWithZeroTail (1 << 20); }, 500 },
+        JuceReadFile { "TinyChunksAfterTheData", [] { return testing_support::wavWithTinyChunks (5000, false); }, 500 }),
+    [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
+
+namespace
+{
+// The walk over bytes in memory, counting what it asks for.
+struct CountedWalk
+{
+    explicit CountedWalk (const std::vector<unsigned char>& bytes)
+    {
+        layout = WaveFileLayout::find (bytes.size(), [&] (std::uint64_t offset, void* destination, std::size_t size) {
+            ++reads;
+            bytesRead += size;
+            if (offset > bytes.size() || size > bytes.size() - offset)
+                return false;
+            std::memcpy (destination, bytes.data() + offset, size);
+            return true;
+        });
+    }
+
+    WaveFileLayout layout;
+    int reads = 0;
+    std::uint64_t bytesRead = 0;
+};
+} // namespace
+
+// However large the file and whatever fills it after (or before) the sound, finding the sound
+// takes a few reads of a few kilobytes: a zero-filled tail or a run of tiny chunks once cost a
+// read for every ten bytes of it.
+TEST (WaveFileLayout, FindsTheSoundInAFewReadsWhateverTheFileHolds)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        LayoutRefusal refusal;
+    };
+    const Case cases[] = {
+        { "ZeroTailOf4MB", testing_support::wavWithZeroTail (4 << 20), LayoutRefusal::none },
+        { "TinyChunksAfterTheData", testing_support::wavWithTinyChunks (400000, false), LayoutRefusal::none },
+        { "TinyChunksBeforeTheData", testing_support::wavWithTinyChunks (400000, true), LayoutRefusal::tooManyChunks },
+        { "ZerosBeforeTheData", [] {
+              auto bytes = testing_support::wavWithZeroTail (0);
+              bytes.insert (bytes.begin() + 36, 4 << 20, 0);
+              return bytes;
+          }(), LayoutRefusal::tooManyChunks },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const CountedWalk walk (c.bytes);
+        EXPECT_EQ (walk.layout.refusal, c.refusal);
+        if (c.refusal == LayoutRefusal::none)
+        {
+            EXPECT_EQ (walk.layout.numFrames, 500u);
+        }
+        EXPECT_LE (walk.reads, 4);
+        EXPECT_LE (walk.bytesRead, 16384u);
+    }
 }
 
 //==============================================================================
@@ -233,12 +374,53 @@ const BadFile badFiles[] = {
           return wav.bytes();
       },
       Refusal::nonFiniteSample },
-    { "DataCutShort", [] {
+    { "NotOneWholeFrameInTheFile", [] { return testing_support::wavCutShort (3600 - 5); }, Refusal::notAUsableWave,
+      LayoutRefusal::noFrames },
+    { "ChunkPastEndAfterTheData", [] {
           auto bytes = small16().bytes();
-          bytes.resize (bytes.size() - 20);
+          bytes.insert (bytes.end(), { 'L', 'I', 'S', 'T', 0xe8, 0x03, 0, 0, 'I', 'N', 'F', 'O' });
+          bytes[4] = (unsigned char) (bytes.size() - 8); // still under 256
           return bytes;
       },
       Refusal::notAUsableWave, LayoutRefusal::chunkPastEnd },
+    { "SecondDataChunkAfterTheFirst", [] {
+          auto bytes = small16().bytes();
+          bytes.insert (bytes.end(), { 'd', 'a', 't', 'a', 4, 0, 0, 0, 1, 2, 3, 4 });
+          bytes[4] = (unsigned char) (bytes.size() - 8); // still under 256
+          return bytes;
+      },
+      Refusal::notAUsableWave, LayoutRefusal::repeatedChunk },
+    { "Rf64WithoutDs64", [] {
+          auto bytes = small16().bytes();
+          std::memcpy (bytes.data(), "RF64", 4);
+          return bytes;
+      },
+      Refusal::notAUsableWave, LayoutRefusal::notRiffWave },
+    { "Rf64Ds64TooShort", [] {
+          auto wav = small16();
+          wav.rf64 = true;
+          auto bytes = wav.bytes();
+          bytes[16] = 24;
+          return bytes;
+      },
+      Refusal::notAUsableWave, LayoutRefusal::notRiffWave },
+    { "Rf64DataSizeZero", [] {
+          auto wav = small16();
+          wav.rf64 = true;
+          wav.declaredDataSize = 0;
+          return wav.bytes();
+      },
+      Refusal::notAUsableWave, LayoutRefusal::noFrames },
+    { "Rf64DataSizeNegative", [] {
+          auto wav = small16();
+          wav.rf64 = true;
+          auto bytes = wav.bytes();
+          bytes[35] = 0x80; // the top byte of the ds64 data size
+          return bytes;
+      },
+      Refusal::notAUsableWave, LayoutRefusal::noFrames },
+    { "TinyChunksBeforeTheData", [] { return testing_support::wavWithTinyChunks (1000, true); }, Refusal::notAUsableWave,
+      LayoutRefusal::tooManyChunks },
     { "TwoDataChunks", [] {
           auto wav = small16();
           wav.extraChunks = { { "data", std::vector<unsigned char> (8, 0) } };
@@ -317,12 +499,7 @@ class RefusedImpulseFile : public ::testing::TestWithParam<BadFile>
 TEST_P (RefusedImpulseFile, IsRefusedForItsReason)
 {
     testing_support::TemporaryFolder folder;
-    const auto bytes = GetParam().bytes();
-    const auto file = folder.file ("bad.wav");
-    if (bytes.empty())
-        file.create(); // replaceWithData would delete the file rather than leave it empty
-    else
-        file.replaceWithData (bytes.data(), bytes.size());
+    const auto file = fileHolding (folder, GetParam().bytes());
 
     const auto read = ImpulseFileReader::read (file, limits44k);
     EXPECT_EQ (read.refusal, GetParam().refusal);

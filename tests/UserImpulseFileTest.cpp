@@ -72,6 +72,31 @@ juce::File encoded (const juce::File& folder, std::uint16_t tag, std::uint16_t b
     return wav.writeTo (folder.getChildFile ("user.wav"));
 }
 
+juce::File bytesFile (const juce::File& folder, const std::vector<unsigned char>& bytes)
+{
+    const auto file = folder.getChildFile ("download.wav");
+    file.replaceWithData (bytes.data(), bytes.size());
+    return file;
+}
+
+juce::File rf64 (const juce::File& folder, std::uint16_t bits, int channels, std::int64_t declaredDataSize = -1)
+{
+    WavBytes wav;
+    wav.rf64 = true;
+    wav.bitsPerSample = bits;
+    wav.setSamples (testing_support::makeDecayingNoise (channels, 5000, 41));
+    wav.declaredDataSize = declaredDataSize;
+    return wav.writeTo (folder.getChildFile ("user.wav"));
+}
+
+std::vector<unsigned char> withTagAfterTheRiffChunk (std::vector<unsigned char> bytes)
+{
+    const char tag[] = "TAG\0cabinet from a tagging tool";
+    bytes.insert (bytes.end(), tag, tag + sizeof (tag));
+    bytes.resize (bytes.size() + 128 - sizeof (tag), 0);
+    return bytes;
+}
+
 class LoadedBefore : public ::testing::TestWithParam<UserFile>
 {
 };
@@ -135,7 +160,23 @@ INSTANTIATE_TEST_SUITE_P (
         UserFile { "Int24FourChannels96k", [] (auto& f) { return encoded (f, 0xfffe, 24, 4, 96000); }, 3000 },
         UserFile { "Int32Mono22k", [] (auto& f) { return encoded (f, 1, 32, 1, 22050); }, 0 },
         UserFile { "Float32Stereo", [] (auto& f) { return encoded (f, 3, 32, 2, 44100); }, 0 },
-        UserFile { "Float32ExtensibleMono8k", [] (auto& f) { return encoded (f, 0xfffe, 32, 1, 8000, 3); }, 700 }),
+        UserFile { "Float32ExtensibleMono8k", [] (auto& f) { return encoded (f, 0xfffe, 32, 1, 8000, 3); }, 700 },
+        UserFile { "Rf64Int24Stereo", [] (auto& f) { return rf64 (f, 24, 2); }, 0 },
+        UserFile { "Rf64Int16MonoCutShort", [] (auto& f) { return rf64 (f, 16, 1, 30000); }, 0 },
+        UserFile { "CutShortByWholeFrames", [] (auto& f) { return bytesFile (f, testing_support::wavCutShort (1200)); }, 0 },
+        UserFile { "CutShortInsideAFrame", [] (auto& f) { return bytesFile (f, testing_support::wavCutShort (1201)); }, 0 },
+        UserFile { "CutShortDeclaringFourGigabytes", [] (auto& f) {
+                      auto bytes = testing_support::wavCutShort (0);
+                      std::memcpy (bytes.data() + 40, "\xf0\xff\xff\xff", 4);
+                      return bytesFile (f, bytes);
+                  },
+                   2048 },
+        UserFile { "TagAfterTheRiffChunk", [] (auto& f) {
+                      return bytesFile (f, withTagAfterTheRiffChunk (testing_support::wavCutShort (0)));
+                  },
+                   0 },
+        UserFile { "ZeroTail", [] (auto& f) { return bytesFile (f, testing_support::wavWithZeroTail (1 << 20)); }, 0 },
+        UserFile { "TinyChunksAfterTheData", [] (auto& f) { return bytesFile (f, testing_support::wavWithTinyChunks (5000, false)); }, 0 }),
     [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 //==============================================================================
@@ -146,13 +187,6 @@ struct HostileFile
     const char* name;
     std::function<juce::File (const juce::File& folder)> make;
 };
-
-juce::File bytesFile (const juce::File& folder, const std::vector<unsigned char>& bytes)
-{
-    const auto file = folder.getChildFile ("download.wav");
-    file.replaceWithData (bytes.data(), bytes.size());
-    return file;
-}
 
 const HostileFile hostileFiles[] = {
     { "HugeChannelCount", [] (auto& f) { return bytesFile (f, testing_support::wavWithHugeChannelCount()); } },

@@ -2,6 +2,7 @@
 
 #include "modules/WaveSampleDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -120,7 +121,6 @@ ImpulseFileReader::Result ImpulseFileReader::read (const juce::File& file, const
     const auto frames = (int) juce::jmin ((juce::int64) layout.numFrames, framesForTaps (limits.maxTaps, layout.sampleRate, deviceRate));
 
     result.sampleRate = layout.sampleRate;
-    result.fileChannels = layout.numChannels;
     result.samples.setSize (juce::jmin (2, layout.numChannels), frames);
 
     // Read and decoded a stretch at a time: only the kept channels are held whole.
@@ -131,9 +131,14 @@ ImpulseFileReader::Result ImpulseFileReader::read (const juce::File& file, const
     for (int done = 0; done < frames;)
     {
         const int count = juce::jmin (framesPerStretch, frames - done);
-        const auto offset = layout.dataOffset + (std::uint64_t) done * (std::uint64_t) layout.bytesPerFrame;
-        if (! opened.readAt (offset, stretch.data(), (size_t) count * (size_t) layout.bytesPerFrame))
+        const auto start = (std::uint64_t) done * (std::uint64_t) layout.bytesPerFrame;
+        const auto wanted = (std::uint64_t) count * (std::uint64_t) layout.bytesPerFrame;
+        // Past what the file holds (a data chunk cut short) the bytes read as zeros, a last
+        // partial frame included, exactly as JUCE's reader fills them.
+        const auto held = start < layout.dataBytesInFile ? std::min (wanted, layout.dataBytesInFile - start) : 0;
+        if (! opened.readAt (layout.dataOffset + start, stretch.data(), (size_t) held))
             return refuse (Refusal::unreadable);
+        std::fill (stretch.begin() + (std::ptrdiff_t) held, stretch.begin() + (std::ptrdiff_t) wanted, (unsigned char) 0);
         if (! decoder.decode (stretch.data(), count, result.samples.getArrayOfWritePointers(), result.samples.getNumChannels(), done))
             return refuse (Refusal::nonFiniteSample);
         done += count;

@@ -7,10 +7,12 @@
 
 // Reads a user's impulse-response file once, with every size bounded, before anything of JUCE's
 // sees it: a regular file only (a pipe or a device named x.wav is never opened for reading, so
-// nothing waits for a writer), a WAV whose chunks all lie inside it (WaveFileLayout), a rate in
+// nothing waits for a writer), a WAV or RF64 file whose chunks lie inside it, the data chunk
+// excepted (WaveFileLayout walks them in bounded time whatever the file's size), a rate in
 // the accepted range, at most as many frames as the convolution would keep, and every sample a
 // finite number. What comes out is the samples the convolution takes: at most two channels, as
-// JUCE itself would have read them from the file.
+// JUCE itself would have read them from the file (frames a cut-short data chunk declares but the
+// file does not hold come out as silence, as JUCE read them).
 class ImpulseFileReader
 {
 public:
@@ -39,7 +41,6 @@ public:
         WaveFileLayout::Refusal layoutRefusal = WaveFileLayout::Refusal::none;
         juce::AudioBuffer<float> samples; // one or two channels, at the file's own rate
         double sampleRate = 0.0;
-        int fileChannels = 0;
     };
 
     static Result read (const juce::File& file, const Limits& limits);

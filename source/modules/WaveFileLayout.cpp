@@ -1,5 +1,6 @@
 #include "modules/WaveFileLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -9,6 +10,11 @@ std::uint32_t little32 (const unsigned char* bytes)
 {
     return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8) | ((std::uint32_t) bytes[2] << 16)
            | ((std::uint32_t) bytes[3] << 24);
+}
+
+std::uint64_t little64 (const unsigned char* bytes)
+{
+    return (std::uint64_t) little32 (bytes) | ((std::uint64_t) little32 (bytes + 4) << 32);
 }
 
 std::uint16_t little16 (const unsigned char* bytes) { return (std::uint16_t) (bytes[0] | (bytes[1] << 8)); }
@@ -30,6 +36,43 @@ bool isGuid (const unsigned char* bytes, const std::array<unsigned char, 16>& gu
 {
     return std::memcmp (bytes, guid.data(), guid.size()) == 0;
 }
+
+// Serves the walk's small reads (chunk headers, a format body) from one larger read of the bytes
+// around them, so that a run of small chunks costs a read per window rather than one per chunk.
+class WindowedReader
+{
+public:
+    WindowedReader (std::uint64_t size, const WaveFileLayout::ReadAt& reader) : fileSize (size), readAt (reader) {}
+
+    // Reads `size` bytes (at most a window's worth) at `offset`; false when the file does not
+    // hold them all.
+    bool read (std::uint64_t offset, unsigned char* destination, std::size_t size)
+    {
+        if (offset > fileSize || size > fileSize - offset || size > window.size())
+            return false;
+
+        if (offset < windowStart || offset + size > windowStart + windowLength)
+        {
+            windowStart = offset;
+            windowLength = (std::size_t) std::min<std::uint64_t> (window.size(), fileSize - offset);
+            if (! readAt (windowStart, window.data(), windowLength))
+            {
+                windowLength = 0;
+                return false;
+            }
+        }
+
+        std::memcpy (destination, window.data() + (offset - windowStart), size);
+        return true;
+    }
+
+private:
+    std::uint64_t fileSize;
+    const WaveFileLayout::ReadAt& readAt;
+    std::array<unsigned char, 4096> window {};
+    std::uint64_t windowStart = 0;
+    std::size_t windowLength = 0;
+};
 
 using Refusal = WaveFileLayout::Refusal;
 using Encoding = WaveFileLayout::Encoding;
@@ -84,45 +127,75 @@ WaveFileLayout WaveFileLayout::find (std::uint64_t fileSize, const ReadAt& readA
         return layout;
     };
 
+    WindowedReader reader (fileSize, readAt);
+
     unsigned char header[12];
-    if (fileSize < sizeof (header) || ! readAt (0, header, sizeof (header)))
+    if (! reader.read (0, header, sizeof (header)))
         return refuse (Refusal::notRiffWave);
-    if (! isTag (header, "RIFF") || ! isTag (header + 8, "WAVE"))
+    const bool isRf64 = isTag (header, "RF64");
+    if (! (isRf64 || isTag (header, "RIFF")) || ! isTag (header + 8, "WAVE"))
         return refuse (Refusal::notRiffWave);
 
     // Chunks after the RIFF chunk's end are not part of the file's sound (JUCE stops there too);
     // a RIFF size larger than the file, common in files written by streaming recorders, only
     // means that every chunk up to the file's end is read.
-    const std::uint64_t riffEnd = 8 + (std::uint64_t) little32 (header + 4);
+    std::uint64_t riffEnd = 8 + (std::uint64_t) little32 (header + 4);
+    std::uint64_t position = sizeof (header);
+    std::uint64_t largeDataSize = 0;
+
+    if (isRf64)
+    {
+        // The true sizes are 64-bit numbers in a ds64 chunk that comes first; the RIFF and data
+        // headers hold 0xffffffff in their place. Read as JUCE reads them: the RIFF size
+        // unsigned and added with wrap-around, the data size signed.
+        unsigned char ds64[8 + 16];
+        if (! reader.read (position, ds64, sizeof (ds64)) || ! isTag (ds64, "ds64"))
+            return refuse (Refusal::notRiffWave);
+        const std::uint32_t size = little32 (ds64 + 4);
+        if (size < 28)
+            return refuse (Refusal::notRiffWave);
+        riffEnd = little64 (ds64 + 8) + 8;
+        largeDataSize = little64 (ds64 + 16);
+        position += 8 + (std::uint64_t) size + (size & 1u);
+        if (position > fileSize)
+            return refuse (Refusal::chunkPastEnd);
+    }
+
     const std::uint64_t chunksEnd = riffEnd < fileSize ? riffEnd : fileSize;
 
     bool haveFormat = false, haveData = false;
     std::uint64_t dataBytes = 0;
 
-    for (std::uint64_t position = sizeof (header); position + 8 <= chunksEnd;)
+    for (int headersRead = 0; position + 8 <= chunksEnd; ++headersRead)
     {
+        if (headersRead == maxChunkHeaders)
+        {
+            if (haveFormat && haveData)
+                break;
+            return refuse (Refusal::tooManyChunks);
+        }
+
         unsigned char chunkHeader[8];
-        if (! readAt (position, chunkHeader, sizeof (chunkHeader)))
+        if (! reader.read (position, chunkHeader, sizeof (chunkHeader)))
             return refuse (Refusal::readFailed);
 
-        const std::uint32_t size = little32 (chunkHeader + 4);
+        std::uint64_t size = little32 (chunkHeader + 4);
         const std::uint64_t bodyStart = position + 8;
-        const std::uint64_t bodyEnd = bodyStart + size;
-        if (bodyEnd > fileSize)
-            return refuse (Refusal::chunkPastEnd);
 
         if (isTag (chunkHeader, "fmt "))
         {
             if (haveFormat)
                 return refuse (Refusal::repeatedChunk);
+            if (bodyStart + size > fileSize)
+                return refuse (Refusal::chunkPastEnd);
             if (size < 16)
                 return refuse (Refusal::unsupportedEncoding);
 
             unsigned char body[40] {};
-            const std::size_t toRead = size < sizeof (body) ? size : sizeof (body);
-            if (! readAt (bodyStart, body, toRead))
+            const std::size_t toRead = size < sizeof (body) ? (std::size_t) size : sizeof (body);
+            if (! reader.read (bodyStart, body, toRead))
                 return refuse (Refusal::readFailed);
-            if (const auto why = readFormat (body, size, layout); why != Refusal::none)
+            if (const auto why = readFormat (body, (std::uint32_t) size, layout); why != Refusal::none)
                 return refuse (why);
             haveFormat = true;
         }
@@ -130,13 +203,29 @@ WaveFileLayout WaveFileLayout::find (std::uint64_t fileSize, const ReadAt& readA
         {
             if (haveData)
                 return refuse (Refusal::repeatedChunk);
+            if (isRf64)
+            {
+                if ((std::int64_t) largeDataSize <= 0)
+                    return refuse (Refusal::noFrames);
+                size = largeDataSize;
+            }
+            // It may run past the end of the file: a recording cut short. Nothing follows then.
             haveData = true;
             layout.dataOffset = bodyStart;
             dataBytes = size;
         }
+        else
+        {
+            // An empty chunk is where JUCE's walk ended; a zero-filled tail reads as a run of
+            // them. Before the format and data are found it is passed over, as it always was.
+            if (size == 0 && haveFormat && haveData)
+                break;
+            if (bodyStart + size > fileSize)
+                return refuse (Refusal::chunkPastEnd);
+        }
 
         // Chunks are padded to an even size; a missing pad byte at the very end is tolerated.
-        position = bodyEnd + (size & 1u);
+        position = bodyStart + size + (size & 1u);
     }
 
     if (! haveFormat)
@@ -144,8 +233,11 @@ WaveFileLayout WaveFileLayout::find (std::uint64_t fileSize, const ReadAt& readA
     if (! haveData)
         return refuse (Refusal::noData);
 
-    layout.numFrames = dataBytes / (std::uint64_t) layout.bytesPerFrame;
-    if (layout.numFrames == 0)
+    const auto bytesPerFrame = (std::uint64_t) layout.bytesPerFrame;
+    layout.numFrames = dataBytes / bytesPerFrame;
+    const std::uint64_t bytesInFile = layout.dataOffset < fileSize ? fileSize - layout.dataOffset : 0;
+    layout.dataBytesInFile = std::min (bytesInFile, layout.numFrames * bytesPerFrame);
+    if (layout.dataBytesInFile < bytesPerFrame)
         return refuse (Refusal::noFrames);
 
     return layout;

@@ -80,6 +80,31 @@ def with_chunk_claiming(name, declared, body):
                 chunk(b"data", encode(response(1, 64), 16, False)))
 
 
+def rf64(tag=PCM, channels=1, rate=44100, bits=16, frames=300, declared_data=None):
+    """An RF64 file: its RIFF and data sizes 0xFFFFFFFF, the true ones in a ds64 chunk first."""
+    data = encode(response(channels, frames), bits, tag == FLOAT)
+    declared = len(data) if declared_data is None else declared_data
+    rest = fmt_chunk(tag, channels, rate, bits) + b"data" + struct.pack("<I", 0xFFFFFFFF) + data
+    ds64 = chunk(b"ds64", struct.pack("<QQQI", 4 + 36 + len(rest), declared, frames, 0))
+    return b"RF64" + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + ds64 + rest
+
+
+def riff_covering(body):
+    """A RIFF chunk whose size covers every byte given, as a recorder that pre-allocated writes it."""
+    return b"RIFF" + struct.pack("<I", len(body) + 4) + b"WAVE" + body
+
+
+def tiny_chunks(count):
+    return b"".join(chunk(b"JUNK", b"\0\0") for _ in range(count))
+
+
+def cut_short(missing, channels=2, bits=24, frames=300):
+    """A recording whose data chunk declares more bytes than the file holds."""
+    data = encode(response(channels, frames), bits, False)
+    whole = riff(fmt_chunk(PCM, channels, 44100, bits), chunk(b"data", data))
+    return whole[:len(whole) - missing - len(data) % 2]
+
+
 SMPL_BODY = bytes(28) + struct.pack("<I", 25_000_000) + bytes(28)
 
 CASES = {
@@ -114,6 +139,18 @@ CASES = {
     "twelve-bit": ("44k/512", "drop", riff(fmt_chunk(PCM, 1, 44100, 12, block_align=2), chunk(b"data", bytes(200)))),
     "rate-zero": ("44k/512", "state", wav(rate=0)),
     "no-data": ("44k/512", "state", riff(fmt_chunk(PCM, 1, 44100, 16))),
+    # what JUCE played and the reader once refused, or took a second per megabyte to walk
+    "rf64-int24-stereo": ("48k/256", "state", rf64(channels=2, bits=24, rate=48000)),
+    "rf64-float32-cut-short-whole": ("44k/512", "drop", rf64(tag=FLOAT, bits=32, declared_data=4 * 900), WHOLE),
+    "data-cut-mid-frame": ("44k/512", "button", cut_short(301)),
+    "data-declares-4GB": ("44k/512", "state", cut_short(0)[:40] + struct.pack("<I", 0xFFFFFFF0) + cut_short(0)[44:]),
+    "zero-tail": ("44k/512", "state", riff_covering(wav()[12:] + bytes(2048))),
+    "tiny-chunks-after-data": ("48k/256", "drop", riff_covering(wav()[12:] + tiny_chunks(200))),
+    "tag-after-riff": ("44k/512", "button", wav() + b"TAG" + bytes(125)),
+    "rf64-ds64-too-short": ("44k/512", "state", rf64()[:16] + struct.pack("<I", 24) + rf64()[20:]),
+    "rf64-without-ds64": ("44k/512", "drop", b"RF64" + wav()[4:]),
+    "tiny-chunks-before-data": ("44k/512", "state", riff(fmt_chunk(PCM, 1, 44100, 16), tiny_chunks(200),
+                                                          chunk(b"data", encode(response(1, 64), 16, False)))),
     "text": ("44k/512", "drop", b"not a sound at all"),
     "empty": ("44k/512", "state", b""),
 }

@@ -20,9 +20,18 @@ std::vector<unsigned char> WavBytes::bytes() const
     const std::uint16_t align = blockAlign != 0 ? blockAlign : (std::uint16_t) (numChannels * bitsPerSample / 8);
     const bool extensible = formatTag == 0xfffe;
 
-    tag ("RIFF");
-    put (0, 4); // patched below
+    tag (rf64 ? "RF64" : "RIFF");
+    put (rf64 ? 0xffffffffu : 0, 4); // patched below
     tag ("WAVE");
+    if (rf64)
+    {
+        tag ("ds64");
+        put (28, 4);
+        put (0, 8); // RIFF size, patched below
+        put (declaredDataSize >= 0 ? (std::uint64_t) declaredDataSize : data.size(), 8);
+        put (align != 0 ? data.size() / align : 0, 8);
+        put (0, 4); // no table of other sizes
+    }
 
     tag ("fmt ");
     put (extensible ? 40 : 16, 4);
@@ -52,14 +61,14 @@ std::vector<unsigned char> WavBytes::bytes() const
     }
 
     tag ("data");
-    put (declaredDataSize >= 0 ? (std::uint64_t) declaredDataSize : data.size(), 4);
+    put (rf64 ? 0xffffffffu : declaredDataSize >= 0 ? (std::uint64_t) declaredDataSize : data.size(), 4);
     out.insert (out.end(), data.begin(), data.end());
     if (data.size() % 2 != 0)
         out.push_back (0);
 
     const auto riffSize = out.size() - 8;
-    for (int i = 0; i < 4; ++i)
-        out[(size_t) (4 + i)] = (unsigned char) (riffSize >> (8 * i));
+    for (int i = 0; i < (rf64 ? 8 : 4); ++i)
+        out[(size_t) ((rf64 ? 20 : 4) + i)] = (unsigned char) (riffSize >> (8 * i));
     return out;
 }
 
@@ -144,6 +153,61 @@ std::vector<unsigned char> wavWithHugeSmplChunk()
 std::vector<unsigned char> wavWithHugeBextChunk()
 {
     return wavWithChunkClaiming ("bext", 3000000000u, std::vector<unsigned char> (16, 0));
+}
+
+namespace
+{
+WavBytes decayingSine (int numChannels, int numFrames, std::uint16_t bits)
+{
+    WavBytes wav;
+    wav.bitsPerSample = bits;
+    juce::AudioBuffer<float> signal (numChannels, numFrames);
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numFrames; ++i)
+            signal.setSample (ch, i, std::sin (0.3f * (float) (i + 7 * ch)) * std::exp (-0.01f * (float) i));
+    wav.setSamples (signal);
+    return wav;
+}
+
+void setRiffSizeToFileSize (std::vector<unsigned char>& bytes)
+{
+    const auto riffSize = bytes.size() - 8;
+    for (int i = 0; i < 4; ++i)
+        bytes[(size_t) (4 + i)] = (unsigned char) (riffSize >> (8 * i));
+}
+} // namespace
+
+std::vector<unsigned char> wavCutShort (int missingBytes)
+{
+    auto wav = decayingSine (2, 600, 24);
+    wav.declaredDataSize = (std::int64_t) wav.data.size();
+    wav.data.resize (wav.data.size() - (size_t) missingBytes);
+    auto bytes = wav.bytes();
+    if (missingBytes % 2 != 0)
+        bytes.pop_back(); // no pad byte: the chunk does not end here
+    return bytes;
+}
+
+std::vector<unsigned char> wavWithZeroTail (std::size_t tailBytes)
+{
+    auto bytes = decayingSine (1, 500, 16).bytes();
+    bytes.resize (bytes.size() + tailBytes, 0);
+    setRiffSizeToFileSize (bytes);
+    return bytes;
+}
+
+std::vector<unsigned char> wavWithTinyChunks (int count, bool beforeData)
+{
+    std::vector<unsigned char> tiny;
+    for (int i = 0; i < count; ++i)
+    {
+        tiny.insert (tiny.end(), { 'J', 'U', 'N', 'K', 2, 0, 0, 0 });
+        tiny.insert (tiny.end(), { 0, 0 });
+    }
+    auto bytes = decayingSine (1, 500, 16).bytes();
+    bytes.insert (beforeData ? bytes.begin() + 36 : bytes.end(), tiny.begin(), tiny.end());
+    setRiffSizeToFileSize (bytes);
+    return bytes;
 }
 
 std::vector<unsigned char> floatWavWith (float value, int channel, int numChannels)

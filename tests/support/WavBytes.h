@@ -28,6 +28,8 @@ struct WavBytes
     std::int64_t declaredDataSize = -1;
     // Chunks written between the format and the data chunk, each as id and body.
     std::vector<std::pair<std::string, std::vector<unsigned char>>> extraChunks;
+    // Written as RF64: the RIFF and data sizes 0xffffffff, the true ones in a ds64 chunk first.
+    bool rf64 = false;
 
     std::vector<unsigned char> bytes() const;
     juce::File writeTo (const juce::File& file) const;
@@ -49,6 +51,13 @@ std::vector<unsigned char> wavWithChunkClaiming (const char* id, std::uint32_t d
 // a smpl chunk claiming 600 MB and 25 million loops, and a bext chunk claiming 3 GB,
 std::vector<unsigned char> wavWithHugeSmplChunk();
 std::vector<unsigned char> wavWithHugeBextChunk();
+// a 24-bit stereo file whose data chunk declares `missingBytes` more than the file holds,
+std::vector<unsigned char> wavCutShort (int missingBytes);
+// a 16-bit file followed, inside its RIFF chunk, by `tailBytes` zeros, as a recorder that
+// pre-allocated leaves it (the RIFF size covers the zeros),
+std::vector<unsigned char> wavWithZeroTail (std::size_t tailBytes);
+// a 16-bit file with `count` JUNK chunks of two bytes each before or after its data chunk,
+std::vector<unsigned char> wavWithTinyChunks (int count, bool beforeData);
 // a 32-bit float file with one sample (frame 100 of `channel`) set to `value`.
 std::vector<unsigned char> floatWavWith (float value, int channel = 0, int numChannels = 1);
 } // namespace testing_support
