@@ -284,6 +284,58 @@ TEST (TunerReading, NamesTheNoteOfAnOverdrivenGuitar)
     }
 }
 
+// The two numbers that decide between readings, each pinned on a spectrum drawn by hand: peaks of
+// the Hann window's on-bin shape at 44.1 kHz, nothing else.
+TEST (TunerReading, OctaveMarginAndFloorDecideAsSet)
+{
+    constexpr int numBins = Tuner::fftSize / 2 + 1;
+    constexpr double binHz = 44100.0 / Tuner::fftSize;
+
+    struct Peak
+    {
+        int bin;
+        float magnitude;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Peak> peaks;
+        int readBin; // 0: nothing is read
+    };
+
+    // A fundamental a tenth of its even harmonics, with its 3rd and 5th at `odd`: its product is
+    // 0.1 odd^2 of its octave's.
+    const auto octaveAndOdd = [] (float odd)
+    {
+        std::vector<Peak> peaks { { 200, 0.1f }, { 600, odd }, { 1000, odd } };
+        for (int k = 2; k <= 12; k += 2)
+            peaks.push_back ({ 200 * k, 1.0f });
+        return peaks;
+    };
+
+    const Case cases[] = {
+        { "the fundamental's product 300 times under its octave's", octaveAndOdd (0.1826f), 200 },
+        { "the fundamental's product 4000 times under its octave's", octaveAndOdd (0.05f), 400 },
+        // A whistle above the guitar's range sets the scale; a note 38 dB under it is read, one
+        // 42 dB under it is not.
+        { "a tone 38 dB under the strongest peak", { { 300, 0.0126f }, { 9000, 1.0f } }, 300 },
+        { "a tone 42 dB under the strongest peak", { { 300, 0.0079f }, { 9000, 1.0f } }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> magnitudes ((size_t) numBins, 0.0f);
+        for (const auto& peak : c.peaks)
+        {
+            magnitudes[(size_t) peak.bin] = peak.magnitude;
+            magnitudes[(size_t) peak.bin - 1] = magnitudes[(size_t) peak.bin + 1] = 0.5f * peak.magnitude;
+        }
+
+        EXPECT_DOUBLE_EQ (TunerPitchEstimator::fundamentalHz (magnitudes.data(), numBins, binHz), c.readBin * binHz) << c.what;
+    }
+}
+
 TEST (TunerReading, SilenceNoiseAndGarbageShowDashes)
 {
     const auto noise = [] (double level) { return [level] (int n) { return (float) (level * whiteNoise (n, 11)); }; };
