@@ -15,7 +15,7 @@ constexpr float clearPeakRatio = 20.0f;
 constexpr int besideNearest = 3; // the Hann main lobe reaches two bins either side of its peak
 constexpr int besideFarthest = 16;
 
-// The strongest partials whose whole-number fractions are tried as fundamentals. They need only
+// The strongest peaks whose whole-number fractions are tried as fundamentals. They need only
 // stand twice as clear as noise's largest bin can: a drive pedal's intermodulation and a palm
 // mute's quick decay broaden every peak, yet a few partials still tower over the rest.
 constexpr int strongestPartials = 8;
@@ -124,21 +124,24 @@ struct Spectrum
     }
 };
 
-// The strongest partials that stand out of their surroundings, over the whole spectrum: where a
-// fundamental hides, its own harmonics are among them.
+// The strongest peaks of the whole spectrum, those of them that stand out of their surroundings:
+// where a fundamental hides, its own harmonics are among them. Only the strongest few are looked
+// at closely, which keeps a spectrum of noise, all peaks and none clear, cheap to turn down.
 class StrongPartials
 {
 public:
     explicit StrongPartials (const Spectrum& spectrum) noexcept
     {
         for (int bin = spectrum.lowest; bin < spectrum.numBins - 1; ++bin)
-        {
-            const auto m = spectrum.magnitudes[bin];
-            if ((count < strongestPartials || m > spectrum.magnitudes[bins[count - 1]])
-                && spectrum.isPeakWithEnergy (bin)
-                && standsClear (spectrum.magnitudes, spectrum.numBins, bin, partialPeakRatio))
+            if ((count < strongestPartials || spectrum.magnitudes[bin] > spectrum.magnitudes[bins[count - 1]])
+                && spectrum.isPeakWithEnergy (bin))
                 insert (bin, spectrum.magnitudes);
-        }
+
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (standsClear (spectrum.magnitudes, spectrum.numBins, bins[i], partialPeakRatio))
+                bins[kept++] = bins[i];
+        count = kept;
     }
 
     const int* begin() const noexcept { return bins; }
