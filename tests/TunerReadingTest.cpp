@@ -169,10 +169,11 @@ TEST (TunerReading, NamesThePlayedNoteWithinAFewCents)
         { "harmonic tone over a softer string", harmonicTone(), 45, 0.0, false, "A", 0.0, 0.0, 40 },
         { "harmonic tone over a softer string", harmonicTone(), 59, -4.0, false, "B", 0.0, 0.0, 55 },
         // As a drive pedal leaves a note: the fundamental 7 to 11 dB under the second and third
-        // partials, in a noise floor that leaves it only about ten times above the bins beside it.
+        // partials, in a noise floor that leaves it only a few times above the bins beside it.
         { "overdriven partials", overdrivenSpectrum (-7.0), 45, 0.0, false, "A", 0.0, -12.0 },
         { "overdriven partials", overdrivenSpectrum (-9.0), 54, 0.0, true, "F#", 0.0, -10.0 },
         { "overdriven partials", overdrivenSpectrum (-11.0), 59, 0.0, false, "B", 0.0, -8.0 },
+        { "overdriven partials", overdrivenSpectrum (-9.0), 50, 0.0, false, "D", 0.0, -14.0 }, // found only as a half and a third
         // A faint stray peak an octave under the note, 30 to 38 dB down: it has the note's
         // harmonics for its own but no energy of its own worth the name.
         { "sine over a faint sub-octave", withStray (sine(), 0.5, 30.0), 69, 0.0, false, "A" },
