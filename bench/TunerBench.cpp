@@ -5,7 +5,9 @@
 // page is shown) against a bare JUCE frequency-only transform of the same size.
 // "x_real_time" is seconds of audio per second of CPU time.
 #include "GuitarBlocks.h"
+#include "modules/Screamer.h"
 #include "modules/Tuner.h"
+#include "modules/VelmoraHiGainPreAmp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +35,27 @@ void Tuner_BaselineGain (benchmark::State& state)
     guitar_blocks::reportRealTime (state, frames, 1);
 }
 
-// One analysis of a full block, as the timer runs it: of the guitar signal (0), or of white noise
-// (1), where nearly every bin is a local peak that the search must look at and turn down.
+// The guitar signal through the overdrive and the high-gain preamp, both turned all the way up.
+std::vector<float> overdrivenGuitar()
+{
+    const juce::dsp::ProcessSpec spec { guitar_blocks::sampleRate, (juce::uint32) Tuner::fftSize, 1 };
+    Screamer overdrive;
+    overdrive.prepare (spec);
+    overdrive.drive = 1.0f;
+    VelmoraHiGainPreAmp preAmp;
+    preAmp.prepare (spec);
+    preAmp.setParameter (0, 1.0f);
+
+    juce::AudioBuffer<float> block (1, Tuner::fftSize);
+    block.copyFrom (0, 0, guitar_blocks::signal(), 0, 0, Tuner::fftSize);
+    overdrive.process (block);
+    preAmp.process (block);
+    return { block.getReadPointer (0), block.getReadPointer (0) + Tuner::fftSize };
+}
+
+// One analysis of a full block, as the timer runs it: of the guitar signal (0), of white noise
+// (1), where nearly every bin is a local peak that the search must look at and turn down, or of
+// the guitar overdriven (2), whose partials and their intermodulation give the most candidates.
 void Tuner_Analysis (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce; // the readout repaints
@@ -47,6 +68,10 @@ void Tuner_Analysis (benchmark::State& state)
         juce::Random random (1);
         for (auto& sample : block)
             sample = random.nextFloat() - 0.5f;
+    }
+    else if (state.range (0) == 2)
+    {
+        block = overdrivenGuitar();
     }
 
     for (auto _ : state)
@@ -84,4 +109,4 @@ void Tuner_BaselineBareTransform (benchmark::State& state)
 BENCHMARK (Tuner_BaselineGain)->ArgName ("channels")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Tuner_Process)->ArgName ("channels")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Tuner_BaselineBareTransform)->Unit (benchmark::kMillisecond);
-BENCHMARK (Tuner_Analysis)->ArgName ("noise")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (Tuner_Analysis)->ArgName ("signal")->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);

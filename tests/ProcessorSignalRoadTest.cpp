@@ -472,60 +472,79 @@ TEST (SignalRoad, ALongerBlockReachesTheModulesInPiecesNoLongerThanPrepared)
 
 namespace
 {
-// Passes its block on unchanged, except once: then its first sample is not a number.
-struct NaNOnceProbe : ProbeModule
+// Passes its block on unchanged, except once: then its first sample is `value`, not finite.
+struct NonFiniteOnceProbe : ProbeModule
 {
+    explicit NonFiniteOnceProbe (float valueToEmit) : value (valueToEmit) {}
+
     void process (juce::AudioBuffer<float>& buffer) override
     {
         ProbeModule::process (buffer);
         if (emitNow)
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                buffer.setSample (ch, 0, std::numeric_limits<float>::quiet_NaN());
+                buffer.setSample (ch, 0, value);
         emitNow = false;
     }
 
+    const float value;
     bool emitNow = false;
 };
 } // namespace
 
 // The safety net behind every module: a block whose output holds a sample that is not a number
-// plays as silence, and the modules that keep memory (the reverb's and the delay's feedback
-// above all) forget it, so the blocks after it are clean.
+// or an infinity plays as silence, and the modules that keep memory (the reverb's and the delay's
+// feedback above all) forget it, so the blocks after it are clean. The damage comes from the
+// preamplifier's slot (the convolution, reverb and delay follow) or from the last slot, where an
+// infinity reaches the output as it is.
 TEST (SignalRoad, ANonFiniteOutputIsSilencedAndTheModulesForgetIt)
 {
-    QuorvaneAudioProcessor processor;
-    switchEveryModuleOn (processor);
-    auto* probe = new NaNOnceProbe();
-    processor.modules.set (3, probe, true); // the preamplifier's slot: the convolution, reverb and delay follow
-    processor.prepareToPlay (44100.0, 512);
-
-    juce::MidiBuffer midi;
-    for (int blockIndex = 0; blockIndex < 30; ++blockIndex)
+    struct Case
     {
-        SCOPED_TRACE (blockIndex);
-        juce::AudioBuffer<float> block (2, 512);
-        fillTone (block, blockIndex * 512);
-        probe->emitNow = blockIndex == 10;
+        float value;
+        int slot;
+    };
 
-        testing_support::ScopedAllocationCounter counter;
-        processor.processBlock (block, midi);
-        EXPECT_EQ (counter.count(), 0u);
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = { { std::numeric_limits<float>::quiet_NaN(), 3 }, { infinity, 3 }, { -infinity, 3 },
+                           { infinity, 7 }, { -infinity, 7 } };
 
-        if (blockIndex == 10)
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.value) + " from slot " + juce::String (c.slot));
+        QuorvaneAudioProcessor processor;
+        switchEveryModuleOn (processor);
+        auto* probe = new NonFiniteOnceProbe (c.value);
+        processor.modules.set (c.slot, probe, true);
+        processor.prepareToPlay (44100.0, 512);
+
+        juce::MidiBuffer midi;
+        for (int blockIndex = 0; blockIndex < 30; ++blockIndex)
         {
-            EXPECT_EQ (block.getMagnitude (0, 512), 0.0f) << "the damaged block plays as silence";
-            EXPECT_EQ (probe->clearCalls, 1) << "every module is told to forget";
+            SCOPED_TRACE (blockIndex);
+            juce::AudioBuffer<float> block (2, 512);
+            fillTone (block, blockIndex * 512);
+            probe->emitNow = blockIndex == 10;
+
+            testing_support::ScopedAllocationCounter counter;
+            processor.processBlock (block, midi);
+            EXPECT_EQ (counter.count(), 0u);
+
+            if (blockIndex == 10)
+            {
+                EXPECT_EQ (block.getMagnitude (0, 512), 0.0f) << "the damaged block plays as silence";
+                EXPECT_EQ (probe->clearCalls, 1) << "every module is told to forget";
+            }
+            else
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 512; ++i)
+                        ASSERT_TRUE (std::isfinite (block.getSample (ch, i))) << "channel " << ch << " sample " << i;
+                EXPECT_GT (block.getMagnitude (0, 512), 0.0f);
+            }
         }
-        else
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 512; ++i)
-                    ASSERT_TRUE (std::isfinite (block.getSample (ch, i))) << "channel " << ch << " sample " << i;
-            EXPECT_GT (block.getMagnitude (0, 512), 0.0f);
-        }
+        EXPECT_EQ (probe->clearCalls, 1) << "and only then";
+        EXPECT_EQ (processor.silencedBlocks.load(), 1);
     }
-    EXPECT_EQ (probe->clearCalls, 1) << "and only then";
-    EXPECT_EQ (processor.silencedBlocks.load(), 1);
 }
 
 TEST (SignalRoad, ProcessorReportsItselfAsTheFrameworkExpects)

@@ -1,9 +1,10 @@
 // What the tuner reads for the sounds a guitarist plays into it: steady tones across the range,
-// plucked strings, tones with weak or missing partials, DC, noise, silence and garbage, each
-// played through process in device-sized blocks at two device rates and analysed as the page's
-// timer would.
+// plucked, muted and overdriven strings, tones with weak, missing or stretched partials, stray
+// peaks, DC, noise, silence and garbage, each played through process in device-sized blocks at
+// two device rates and analysed as the page's timer would: the first block and the next one.
 #include "modules/Tuner.h"
 #include "modules/TunerPitchEstimator.h"
+#include "support/GuitarTones.h"
 #include "support/TunerPlayback.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 #include <limits>
 #include <vector>
 
-using testing_support::TunerSignal;
+using namespace testing_support;
 
 namespace
 {
@@ -32,64 +33,6 @@ double whiteNoise (int n, juce::uint32 seed)
     return (double) (x >> 11) / (double) (1ull << 52) - 1.0;
 }
 
-// Partials k = 1, 2, ... of a fundamental with the given amplitudes, each with its own phase and,
-// for a pluck, decaying faster the higher it is (1/s: decay + k * decayPerHarmonic).
-struct Tone
-{
-    std::vector<double> amplitudes;
-    double decay = 0.0;
-    double decayPerHarmonic = 0.0;
-
-    double at (double hz, double seconds) const
-    {
-        double sum = 0.0;
-        for (size_t i = 0; i < amplitudes.size(); ++i)
-        {
-            const auto k = (double) (i + 1);
-            if (amplitudes[i] == 0.0)
-                continue;
-            const auto envelope = decay > 0.0 ? std::exp (-seconds * (decay + k * decayPerHarmonic)) : 1.0;
-            sum += amplitudes[i] * envelope * std::sin (twoPi * k * hz * seconds + 0.9 * k + 0.3);
-        }
-        return sum;
-    }
-};
-
-Tone sine() { return { { 0.3 } }; }
-
-// Eight partials falling as 1/k, with those listed silent.
-Tone harmonicTone (std::initializer_list<int> missing = {})
-{
-    Tone tone;
-    for (int k = 1; k <= 8; ++k)
-        tone.amplitudes.push_back (std::find (missing.begin(), missing.end(), k) != missing.end() ? 0.0 : 0.25 / k);
-    return tone;
-}
-
-// The fundamental at a fifth (-14 dB) of the second and third harmonics.
-Tone weakFundamental() { return { { 0.04, 0.2, 0.2, 0.12, 0.1, 0.08, 0.05, 0.04 } }; }
-
-// Twelve equal partials over a fundamental ten times (20 dB) weaker: its octave's product is
-// all but as good as its own.
-Tone weakFundamentalUnderManyHarmonics()
-{
-    Tone tone { { 0.01 } };
-    tone.amplitudes.resize (12, 0.1);
-    return tone;
-}
-
-// A string plucked at `position` of its length (a sixth silences harmonics 6 and 12), dying away
-// over the block with its upper partials first.
-Tone pluck (double position)
-{
-    Tone tone;
-    for (int k = 1; k <= 16; ++k)
-        tone.amplitudes.push_back (0.5 * std::abs (std::sin (k * juce::MathConstants<double>::pi * position)) / k);
-    tone.decay = 0.8;
-    tone.decayPerHarmonic = 0.25;
-    return tone;
-}
-
 struct Sound
 {
     const char* what;
@@ -99,7 +42,7 @@ struct Sound
     bool halfBin;       // moved to the nearest midpoint between two analysis bins
     const char* note;   // the note line expected
     double dc = 0.0;
-    double noiseBelowToneDb = 0.0; // 0: no noise
+    double noiseBelowToneDb = 0.0; // 0: no noise; negative: noise louder than the tone
     int ringingNote = 0;           // another string ringing on, 6 dB softer; 0: none
 };
 
@@ -118,17 +61,33 @@ struct Device
 
 const Device devices[] = { { 44100.0, 441, 1 }, { 48000.0, 256, 2 } };
 
-// Plays the first FIFO's worth of the signal and the sample that hands it over, then analyses it.
-float readingOf (const Device& device, const TunerSignal& signal)
+struct Readings
 {
-    auto tuner = testing_support::preparedTuner (device.sampleRate, device.blockSize);
-    testing_support::playThroughTuner (*tuner, Tuner::fftSize + 1, signal, 0, device.blockSize, device.channels);
-    EXPECT_TRUE (tuner->fftBlockReady.load());
-    tuner->timerCallback();
-    EXPECT_FALSE (tuner->fftBlockReady.load());
-    EXPECT_EQ (tuner->readout.frequencyHz, tuner->detectedHz);
-    return tuner->detectedHz;
+    float first, steady;
+};
+
+// Plays the first FIFO's worth of the signal and the sample that hands it over and analyses it,
+// then the next FIFO's worth, as the page's timer would while the note rings on.
+Readings readingsOf (const Device& device, const TunerSignal& signal)
+{
+    auto tuner = preparedTuner (device.sampleRate, device.blockSize);
+    Readings readings {};
+
+    for (auto* reading : { &readings.first, &readings.steady })
+    {
+        const auto first = reading == &readings.first ? 0 : Tuner::fftSize + 1;
+        playThroughTuner (*tuner, Tuner::fftSize + (reading == &readings.first ? 1 : 0), signal, first, device.blockSize, device.channels);
+        EXPECT_TRUE (tuner->fftBlockReady.load());
+        tuner->timerCallback();
+        EXPECT_FALSE (tuner->fftBlockReady.load());
+        EXPECT_EQ (tuner->readout.frequencyHz, tuner->detectedHz);
+        *reading = tuner->detectedHz;
+    }
+
+    return readings;
 }
+
+float readingOf (const Device& device, const TunerSignal& signal) { return readingsOf (device, signal).first; }
 
 juce::StringArray readoutLines (float hz) { return juce::StringArray::fromLines (Tuner::TunerDataVizualization::textFor (hz)); }
 
@@ -138,6 +97,20 @@ double rms (const Tone& tone, double hz, double sampleRate)
     for (int n = 0; n < Tuner::fftSize; ++n)
         sum += juce::square (tone.at (hz, n / sampleRate));
     return std::sqrt (sum / Tuner::fftSize);
+}
+
+// Checks both readings of a note against its frequency and name; returns the worse error.
+double expectNote (const Readings& readings, double hz, const char* note, double toleranceCents, const juce::String& where)
+{
+    double worst = 0.0;
+    for (const auto& [which, reading] : { std::pair { "first", readings.first }, std::pair { "steady", readings.steady } })
+    {
+        const auto cents = 1200.0 * std::log2 (reading / hz);
+        EXPECT_LE (std::abs (cents), toleranceCents) << where << ", " << which << " reading " << reading << " Hz";
+        EXPECT_EQ (readoutLines (reading)[3], juce::String (note)) << where << ", " << which << " reading " << reading << " Hz";
+        worst = std::max (worst, std::isfinite (cents) ? std::abs (cents) : 1200.0);
+    }
+    return worst;
 }
 } // namespace
 
@@ -195,6 +168,26 @@ TEST (TunerReading, NamesThePlayedNoteWithinAFewCents)
         // The string below rings on, softer, while this one is tuned.
         { "harmonic tone over a softer string", harmonicTone(), 45, 0.0, false, "A", 0.0, 0.0, 40 },
         { "harmonic tone over a softer string", harmonicTone(), 59, -4.0, false, "B", 0.0, 0.0, 55 },
+        // As a drive pedal leaves a note: the fundamental 7 to 11 dB under the second and third
+        // partials, in a noise floor that leaves it only a few times above the bins beside it.
+        { "overdriven partials", overdrivenSpectrum (-7.0), 45, 0.0, false, "A", 0.0, -12.0 },
+        { "overdriven partials", overdrivenSpectrum (-9.0), 54, 0.0, true, "F#", 0.0, -10.0 },
+        { "overdriven partials", overdrivenSpectrum (-11.0), 59, 0.0, false, "B", 0.0, -8.0 },
+        { "overdriven partials", overdrivenSpectrum (-9.0), 50, 0.0, false, "D", 0.0, -14.0 }, // found only as a half and a third
+        // A faint stray peak an octave under the note, 30 to 38 dB down: it has the note's
+        // harmonics for its own but no energy of its own worth the name.
+        { "sine over a faint sub-octave", withStray (sine(), 0.5, 30.0), 69, 0.0, false, "A" },
+        { "sine over a faint sub-octave", withStray (sine(), 0.5, 38.0), 69, -3.0, true, "A" },
+        { "pluck over a faint sub-octave", withStray (pluck (0.2), 0.5, 34.0), 69, 0.0, false, "A" },
+        // Partials above the first 0.3 % sharp of their place, as on a stiff real string.
+        { "stretched partials", stretched (harmonicTone(), 0.003), 72, 0.0, false, "C" },
+        { "stretched partials", stretched (harmonicTone(), 0.003), 76, 0.0, true, "E" },
+        { "stretched pluck", stretched (pluck (0.2), 0.003), 44, 0.0, false, "G#" },
+        { "stretched pluck", stretched (pluck (0.2), 0.003), 48, 0.0, false, "C" },
+        // A muted note, over a faint resonance at two thirds of its frequency.
+        { "muted pluck", withStray (mutedPluck (3.0, 0.2), 2.0 / 3.0, 28.0), 59, 0.0, false, "B" },
+        { "muted pluck", withStray (mutedPluck (3.0, 0.2), 2.0 / 3.0, 28.0), 62, 0.0, false, "D" },
+        { "muted pluck", withStray (mutedPluck (5.0, 0.2), 2.0 / 3.0, 28.0), 60, 0.0, false, "C" },
     };
 
     double worstCents = 0.0;
@@ -210,7 +203,7 @@ TEST (TunerReading, NamesThePlayedNoteWithinAFewCents)
             if (sound.halfBin)
                 hz = (std::floor (hz / binHz) + 0.5) * binHz;
 
-            const auto noiseLevel = sound.noiseBelowToneDb > 0.0
+            const auto noiseLevel = sound.noiseBelowToneDb != 0.0
                                         ? rms (sound.tone, hz, device.sampleRate) * std::sqrt (3.0) * juce::Decibels::decibelsToGain (-sound.noiseBelowToneDb)
                                         : 0.0;
             const auto& tone = sound.tone;
@@ -225,17 +218,15 @@ TEST (TunerReading, NamesThePlayedNoteWithinAFewCents)
                 return (float) (tone.at (hz, t) + ringing + dc + noiseLevel * whiteNoise (n, 7));
             };
 
-            const auto reading = readingOf (device, signal);
-            const auto cents = 1200.0 * std::log2 (reading / hz);
-            const auto tolerance = hz >= 70.0 ? 3.0 : 10.0;
+            // A steady tone reads to well under a cent; a pluck, noise or a neighbour cost a little.
+            const auto steadyAndClean = tone.decay == 0.0 && sound.noiseBelowToneDb == 0.0 && sound.ringingNote == 0;
+            const auto tolerance = hz < 70.0 ? 10.0 : steadyAndClean ? 1.0 : 3.0;
             const auto where = juce::String (sound.what) + " at " + juce::String (hz, 3) + " Hz, " + juce::String (device.sampleRate) + " Hz rate";
+            const auto cents = expectNote (readingsOf (device, signal), hz, sound.note, tolerance, where);
 
-            EXPECT_LE (std::abs (cents), tolerance) << where << ": read " << reading << " Hz";
-            EXPECT_EQ (readoutLines (reading)[3], juce::String (sound.note)) << where;
-
-            if (std::abs (cents) > worstCents)
+            if (cents > worstCents)
             {
-                worstCents = std::abs (cents);
+                worstCents = cents;
                 worstCase = where;
             }
         }
@@ -243,6 +234,107 @@ TEST (TunerReading, NamesThePlayedNoteWithinAFewCents)
 
     std::cout << "worst error of the table: " << worstCents << " cents (" << worstCase << ")\n";
     RecordProperty ("worstCents", juce::String (worstCents, 3).toStdString());
+}
+
+// A plucked string through the overdrive and the high-gain preamp, both turned all the way up,
+// the way a drive pedal before the interface shapes it: the pedals' filters leave the fundamental
+// under the second and third partials, and the hiss they lift with it leaves it no clear peak.
+TEST (TunerReading, NamesTheNoteOfAnOverdrivenGuitar)
+{
+    struct Played
+    {
+        std::vector<int> midiNotes;
+        const char* note;
+        double toleranceCents; // 0: the name alone
+    };
+
+    const Played played[] = {
+        { { 40 }, "E", 8.0 }, // the hiss lies over a fundamental the filters cut the most
+        { { 45 }, "A", 3.0 },
+        { { 50 }, "D", 3.0 },
+        { { 54 }, "F#", 3.0 },
+        { { 59 }, "B", 3.0 },
+        { { 64 }, "E", 3.0 },
+        // A power chord (root and fifth) reads its root's name: at the root, or an octave down,
+        // where the drive makes their difference tone (the two notes are its 2nd and 3rd
+        // harmonics), a few cents off. Only the name is checked.
+        { { 40, 47 }, "E", 0.0 },
+        { { 45, 52 }, "A", 0.0 },
+    };
+
+    for (const auto& device : devices)
+    {
+        for (const auto& p : played)
+        {
+            std::vector<double> notesHz;
+            for (const auto note : p.midiNotes)
+                notesHz.push_back (noteHz (note));
+
+            const auto hz = notesHz.front();
+            const auto where = "overdriven " + juce::String (p.note) + (notesHz.size() > 1 ? " chord" : "") + " at " + juce::String (hz, 3) + " Hz, "
+                             + juce::String (device.sampleRate) + " Hz rate";
+            const auto signal = recorded (overdrivenGuitar (notesHz, device.sampleRate, 2 * Tuner::fftSize + 1));
+            const auto readings = readingsOf (device, signal);
+
+            if (p.toleranceCents > 0.0)
+                expectNote (readings, hz, p.note, p.toleranceCents, where);
+            else
+                for (const auto reading : { readings.first, readings.steady })
+                    EXPECT_EQ (readoutLines (reading)[3], juce::String (p.note)) << where << ", read " << reading << " Hz";
+        }
+    }
+}
+
+// The two numbers that decide between readings, each pinned on a spectrum drawn by hand: peaks of
+// the Hann window's on-bin shape at 44.1 kHz, nothing else.
+TEST (TunerReading, OctaveMarginAndFloorDecideAsSet)
+{
+    constexpr int numBins = Tuner::fftSize / 2 + 1;
+    constexpr double binHz = 44100.0 / Tuner::fftSize;
+
+    struct Peak
+    {
+        int bin;
+        float magnitude;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Peak> peaks;
+        int readBin; // 0: nothing is read
+    };
+
+    // A fundamental a tenth of its even harmonics, with its 3rd and 5th at `odd`: its product is
+    // 0.1 odd^2 of its octave's.
+    const auto octaveAndOdd = [] (float odd)
+    {
+        std::vector<Peak> peaks { { 200, 0.1f }, { 600, odd }, { 1000, odd } };
+        for (int k = 2; k <= 12; k += 2)
+            peaks.push_back ({ 200 * k, 1.0f });
+        return peaks;
+    };
+
+    const Case cases[] = {
+        { "the fundamental's product 300 times under its octave's", octaveAndOdd (0.1826f), 200 },
+        { "the fundamental's product 4000 times under its octave's", octaveAndOdd (0.05f), 400 },
+        // A whistle above the guitar's range sets the scale; a note 38 dB under it is read, one
+        // 42 dB under it is not.
+        { "a tone 38 dB under the strongest peak", { { 300, 0.0126f }, { 9000, 1.0f } }, 300 },
+        { "a tone 42 dB under the strongest peak", { { 300, 0.0079f }, { 9000, 1.0f } }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> magnitudes ((size_t) numBins, 0.0f);
+        for (const auto& peak : c.peaks)
+        {
+            magnitudes[(size_t) peak.bin] = peak.magnitude;
+            magnitudes[(size_t) peak.bin - 1] = magnitudes[(size_t) peak.bin + 1] = 0.5f * peak.magnitude;
+        }
+
+        EXPECT_DOUBLE_EQ (TunerPitchEstimator::fundamentalHz (magnitudes.data(), numBins, binHz), c.readBin * binHz) << c.what;
+    }
 }
 
 TEST (TunerReading, SilenceNoiseAndGarbageShowDashes)

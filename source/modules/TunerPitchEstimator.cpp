@@ -6,16 +6,7 @@
 
 namespace
 {
-// A harmonic weaker than this share of the strongest peak counts as missing and costs the product
-// this factor instead of zeroing it; a fundamental must reach the same share to be a candidate.
-// A guitar's fundamental lies well above it even where the second and third harmonics dwarf it.
-constexpr double weakestPartial = 0.01; // -40 dB
-
-// Products within this factor of the best are close enough for a candidate whose octave, twelfth
-// or higher harmonic the best is to win instead. A string with a weak fundamental and many
-// harmonics gives its octave a product this much better at the most; a stray peak an octave
-// below a note (hum, a sidelobe) misses every other harmonic and stays far below.
-constexpr double closeProducts = 1000.0; // 60 dB over six harmonics
+constexpr double weakestPartial = TunerPitchEstimator::weakestPartial;
 
 // A peak is clear when it stands this many times above the mean magnitude of the bins beside it,
 // on its quieter side. The largest of 32768 bins of noise, of any level or colour, stands about
@@ -23,6 +14,26 @@ constexpr double closeProducts = 1000.0; // 60 dB over six harmonics
 constexpr float clearPeakRatio = 20.0f;
 constexpr int besideNearest = 3; // the Hann main lobe reaches two bins either side of its peak
 constexpr int besideFarthest = 16;
+
+// The strongest peaks whose whole-number fractions are tried as fundamentals. They need only
+// stand twice as clear as noise's largest bin can: a drive pedal's intermodulation and a palm
+// mute's quick decay broaden every peak, yet a few partials still tower over the rest.
+constexpr int strongestPartials = 8;
+constexpr float partialPeakRatio = 8.0f;
+
+// A fundamental found at a fraction of a strong partial must still be a peak of its own that
+// stands out a little, above what noise's largest bin reaches anywhere: where a drive pedal's
+// hiss fills the spectrum, every fraction of a note has some noise peak near it.
+constexpr float supportedPeakRatio = 5.0f;
+
+// How far a string's partials may stretch above their whole-number places, as a share of the
+// partial's frequency; a stiff string's upper partials lie a few tenths of a percent sharp.
+constexpr double stretchedShare = 0.004;
+
+// A candidate must hold at least this share of the strongest harmonic it claims (-26 dB). A
+// fundamental under an overdriven note's partials or under twelve equal harmonics stands within
+// 20 dB of them; a stray peak 30 dB under a note is no fundamental of it.
+constexpr double ownEnergyShare = 0.05;
 
 float meanBeside (const float* magnitudes, int numBins, int peak, int direction) noexcept
 {
@@ -41,57 +52,152 @@ float meanBeside (const float* magnitudes, int numBins, int peak, int direction)
     return count > 0 ? sum / (float) count : std::numeric_limits<float>::infinity();
 }
 
-bool isClearPeak (const float* magnitudes, int numBins, int peak) noexcept
+bool standsClear (const float* magnitudes, int numBins, int peak, float ratio) noexcept
 {
     const auto beside = std::min (meanBeside (magnitudes, numBins, peak, -1), meanBeside (magnitudes, numBins, peak, +1));
-    return magnitudes[peak] >= clearPeakRatio * beside;
+    return magnitudes[peak] >= ratio * beside;
 }
 
-// The strongest bin within +-k/2 of where harmonic k of a fundamental at `position` (in bins)
-// lies; 0 beyond the last bin.
+// The strongest bin within the tolerance of where harmonic k of a fundamental at `position` (in
+// bins) lies; 0 beyond the last bin.
 float harmonicMagnitude (const float* magnitudes, int numBins, double position, int k) noexcept
 {
-    const auto centre = (int) std::lround (k * position);
-    const auto last = std::min (centre + k / 2, numBins - 1);
+    const auto centre = k * position;
+    const auto tolerance = TunerPitchEstimator::harmonicTolerance (k, position);
+    const auto first = std::max (0, (int) std::ceil (centre - tolerance));
+    const auto last = std::min ((int) std::floor (centre + tolerance), numBins - 1);
     float strongest = 0.0f;
 
-    for (int bin = centre - k / 2; bin <= last; ++bin)
+    for (int bin = first; bin <= last; ++bin)
         strongest = std::max (strongest, magnitudes[bin]);
 
     return strongest;
 }
 
+struct Score
+{
+    double position = 0.0; // in bins
+    double product = 0.0;
+};
+
 struct Spectrum
 {
     const float* magnitudes;
     int numBins;
-    float strongest; // the strongest magnitude of the guitar's range and above
+    int lowest, highest; // the bins a fundamental may lie in
+    float strongest;     // the strongest magnitude of the guitar's range and above
 
-    // A clear local peak holding real energy: only such a bin can be the played fundamental.
-    bool isCandidate (int bin) const noexcept
+    // A local peak holding real energy; the last bin has no neighbour above and is never one.
+    bool isPeakWithEnergy (int bin) const noexcept
     {
         const auto m = magnitudes[bin];
-        return m > magnitudes[bin - 1] && m >= magnitudes[bin + 1]
-            && (double) m >= weakestPartial * strongest
-            && isClearPeak (magnitudes, numBins, bin);
+        return bin > 0 && bin < numBins - 1 && m > magnitudes[bin - 1] && m >= magnitudes[bin + 1]
+            && (double) m >= weakestPartial * strongest;
     }
 
-    // The product of the six harmonics of a candidate, each relative to the strongest peak and
-    // at least weakestPartial: from weakestPartial^6 to 1.
-    double harmonicProduct (int bin) const noexcept
+    // A peak that is a candidate by itself.
+    bool isClearCandidate (int bin) const noexcept
+    {
+        return isPeakWithEnergy (bin) && standsClear (magnitudes, numBins, bin, clearPeakRatio);
+    }
+
+    // The product of the six harmonics of a candidate, each relative to the strongest peak and at
+    // least weakestPartial (from weakestPartial^6 to 1); 0 when the candidate holds too little of
+    // the energy of the harmonics it claims to be played.
+    Score score (int bin) const noexcept
     {
         const auto position = bin + TunerPitchEstimator::peakOffset (magnitudes, bin);
-        double product = 1.0;
+        const auto own = (double) magnitudes[bin];
+        auto product = std::max (own / strongest, weakestPartial);
+        double strongestHarmonic = 0.0;
+
+        for (int k = 2; k <= TunerPitchEstimator::harmonics; ++k)
+        {
+            const auto magnitude = (double) harmonicMagnitude (magnitudes, numBins, position, k);
+            strongestHarmonic = std::max (strongestHarmonic, magnitude);
+            product *= std::max (magnitude / strongest, weakestPartial);
+        }
+
+        if (own < ownEnergyShare * strongestHarmonic)
+            return { position, 0.0 };
+        return { position, product };
+    }
+};
+
+// The strongest peaks of the whole spectrum, those of them that stand out of their surroundings:
+// where a fundamental hides, its own harmonics are among them. Only the strongest few are looked
+// at closely, which keeps a spectrum of noise, all peaks and none clear, cheap to turn down.
+class StrongPartials
+{
+public:
+    explicit StrongPartials (const Spectrum& spectrum) noexcept
+    {
+        for (int bin = spectrum.lowest; bin < spectrum.numBins - 1; ++bin)
+            if ((count < strongestPartials || spectrum.magnitudes[bin] > spectrum.magnitudes[bins[count - 1]])
+                && spectrum.isPeakWithEnergy (bin))
+                insert (bin, spectrum.magnitudes);
+
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (standsClear (spectrum.magnitudes, spectrum.numBins, bins[i], partialPeakRatio))
+                bins[kept++] = bins[i];
+        count = kept;
+    }
+
+    const int* begin() const noexcept { return bins; }
+    const int* end() const noexcept { return bins + count; }
+
+private:
+    int bins[strongestPartials] {}; // strongest first
+    int count = 0;
+
+    void insert (int bin, const float* magnitudes) noexcept
+    {
+        auto place = std::min (count, strongestPartials - 1);
+        while (place > 0 && magnitudes[bins[place - 1]] < magnitudes[bin])
+        {
+            bins[place] = bins[place - 1];
+            --place;
+        }
+        bins[place] = bin;
+        count = std::min (count + 1, strongestPartials);
+    }
+};
+
+// Every candidate fundamental, each given to `visit` as its bin: the clear peaks of the range in
+// ascending order, then the peaks with energy found at a whole fraction (1/1 to 1/6) of a strong
+// partial. A bin may come twice.
+template <typename Visit>
+void forEachCandidate (const Spectrum& spectrum, const StrongPartials& partials, Visit&& visit) noexcept
+{
+    for (int bin = spectrum.lowest; bin <= spectrum.highest; ++bin)
+        if (spectrum.isClearCandidate (bin))
+            visit (bin);
+
+    for (const auto partial : partials)
+    {
+        const auto partialPosition = partial + TunerPitchEstimator::peakOffset (spectrum.magnitudes, partial);
 
         for (int k = 1; k <= TunerPitchEstimator::harmonics; ++k)
         {
-            const auto magnitude = k == 1 ? magnitudes[bin] : harmonicMagnitude (magnitudes, numBins, position, k);
-            product *= std::max ((double) magnitude / strongest, weakestPartial);
-        }
+            // The partial as harmonic k: its fundamental is the strongest bin near a k-th of it.
+            const auto position = partialPosition / k;
+            const auto reach = std::max (1.0, TunerPitchEstimator::harmonicTolerance (k, position) / k);
+            const auto first = std::max (spectrum.lowest, (int) std::ceil (position - reach));
+            const auto last = std::min (spectrum.highest, (int) std::floor (position + reach));
+            if (first > last)
+                continue;
 
-        return product;
+            auto bin = first;
+            for (int b = first + 1; b <= last; ++b)
+                if (spectrum.magnitudes[b] > spectrum.magnitudes[bin])
+                    bin = b;
+
+            if (spectrum.isPeakWithEnergy (bin) && standsClear (spectrum.magnitudes, spectrum.numBins, bin, supportedPeakRatio))
+                visit (bin);
+        }
     }
-};
+}
 } // namespace
 
 void TunerPitchEstimator::hannMagnitudesInPlace (float* data, int transformSize) noexcept
@@ -131,44 +237,49 @@ double TunerPitchEstimator::fundamentalHz (const float* magnitudes, int numBins,
         return 0.0;
 
     // Direct current and rumble below the lowest string never set the scale.
-    const Spectrum spectrum { magnitudes, numBins, magnitudes[lowest + strongestBin (magnitudes + lowest, numBins - lowest)] };
+    const Spectrum spectrum { magnitudes, numBins, lowest, highest,
+                              magnitudes[lowest + strongestBin (magnitudes + lowest, numBins - lowest)] };
     if (! (spectrum.strongest > 0.0f) || ! std::isfinite (spectrum.strongest))
         return 0.0;
 
+    const StrongPartials partials (spectrum);
+
+    Score best;
+    forEachCandidate (spectrum, partials, [&spectrum, &best] (int bin)
+    {
+        const auto score = spectrum.score (bin);
+        if (score.product > best.product)
+            best = score;
+    });
+
+    if (! (best.product > 0.0))
+        return 0.0; // no candidate: silence or noise
+
     // The best product wins, unless a candidate an octave, a twelfth or more below it comes close:
-    // then the best is that note's harmonic. Only whole fractions of the best count; the sidebands
-    // that vibrato puts beside a note have nearly its product too, and must not pull it flat.
-    int bestBin = 0;
-    double bestProduct = 0.0;
-    for (int bin = lowest; bin <= highest; ++bin)
+    // then the best is that note's harmonic, and the lowest such candidate is the note. Only whole
+    // fractions of the best count; the sidebands that vibrato puts beside a note have nearly its
+    // product too, and must not pull it flat.
+    auto played = best.position;
+    forEachCandidate (spectrum, partials, [&spectrum, &best, &played] (int bin)
     {
-        if (spectrum.isCandidate (bin))
-        {
-            const auto product = spectrum.harmonicProduct (bin);
-            if (product > bestProduct)
-            {
-                bestProduct = product;
-                bestBin = bin;
-            }
-        }
-    }
+        if (bin >= played - 0.5)
+            return;
 
-    if (bestBin == 0)
-        return 0.0; // no clear peak: silence or noise
+        const auto score = spectrum.score (bin);
+        if (! (score.product > 0.0) || score.product * closeProducts < best.product)
+            return;
 
-    const auto bestPosition = bestBin + peakOffset (magnitudes, bestBin);
-    for (int bin = lowest; bin < bestBin; ++bin)
-    {
-        if (spectrum.isCandidate (bin) && spectrum.harmonicProduct (bin) * closeProducts >= bestProduct)
-        {
-            const auto position = bin + peakOffset (magnitudes, bin);
-            const auto multiple = std::round (bestPosition / position);
-            if (multiple >= 2.0 && std::abs (bestPosition - multiple * position) <= std::max (1.0, multiple / 2.0))
-                return binHz * position;
-        }
-    }
+        const auto multiple = std::round (best.position / score.position);
+        if (multiple >= 2.0 && std::abs (best.position - multiple * score.position) <= harmonicTolerance ((int) multiple, score.position))
+            played = score.position;
+    });
 
-    return binHz * bestPosition;
+    return binHz * played;
+}
+
+double TunerPitchEstimator::harmonicTolerance (int k, double position) noexcept
+{
+    return std::max (1.0, k / 2.0) + stretchedShare * k * position;
 }
 
 int TunerPitchEstimator::strongestBin (const float* values, int count) noexcept
