@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -150,4 +151,50 @@ TEST (FftScratchArena, BlocksGoBackThroughEitherSidesFree)
 
     std::thread ([fromArena] { FftScratchArena::releaseForFftw (fromArena); }).join();
     EXPECT_EQ (arena.bytesInUse(), 0u);
+}
+
+// FFTW frees over a hundred thousand blocks while the processor is built and prepared, nearly
+// all of them the system's: a release looks at one arena slot at most, whether the block is the
+// system's or an arena's, the first arena made or the last, with no scope open.
+TEST (FftScratchArena, AReleaseLooksAtOneSlotAtMostWhateverTheBlock)
+{
+    std::vector<std::unique_ptr<FftScratchArena>> arenas;
+    for (int i = 0; i < 16; ++i)
+        arenas.push_back (std::make_unique<FftScratchArena> (4096));
+
+    auto blockFrom = [] (FftScratchArena& arena) {
+        const FftScratchArena::Scope scope (arena);
+        return FftScratchArena::allocateForFftw (64);
+    };
+    const struct
+    {
+        const char* whose;
+        void* block;
+    } releases[] = { { "the first arena's", blockFrom (*arenas.front()) },
+                     { "the last arena's", blockFrom (*arenas.back()) },
+                     { "the system's", FftScratchArena::allocateForFftw (64) } };
+
+    for (const auto& release : releases)
+    {
+        const auto before = FftScratchArena::slotsLookedAtOnThisThread();
+        FftScratchArena::releaseForFftw (release.block);
+        EXPECT_LE (FftScratchArena::slotsLookedAtOnThisThread() - before, 1u) << release.whose;
+    }
+    EXPECT_EQ (arenas.front()->bytesInUse(), 0u);
+    EXPECT_EQ (arenas.back()->bytesInUse(), 0u);
+}
+
+// A block that outlives its arena (a plan made inside a scope and destroyed after the module)
+// is left alone: it is no system block, and handing it to the system's free would corrupt the
+// heap.
+TEST (FftScratchArena, ABlockWhoseArenaIsGoneIsLeftAlone)
+{
+    void* orphan = nullptr;
+    {
+        FftScratchArena arena (4096);
+        const FftScratchArena::Scope scope (arena);
+        orphan = FftScratchArena::allocateForFftw (64);
+        ASSERT_EQ (arena.bytesInUse(), 64u);
+    }
+    FftScratchArena::releaseForFftw (orphan);
 }

@@ -1,51 +1,98 @@
 #include "modules/FftScratchArena.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 namespace
 {
 thread_local FftScratchArena* arenaOnThisThread = nullptr;
+thread_local std::size_t slotsLookedAt = 0;
 
 constexpr std::size_t roundUp (std::size_t n) noexcept
 {
     return (n + FftScratchArena::alignment - 1) & ~(FftScratchArena::alignment - 1);
 }
 
-// Every live arena, so that a block is recognised by its address on whichever thread FFTW frees
-// it. Written when an arena is made or destroyed, read lock-free by every release.
+// The address space every arena lives in: slot i is the maxCapacityInBytes from
+// start + i * maxCapacityInBytes. Reserved whole (no memory behind it) when the first arena is
+// made and kept for the life of the process; an arena makes its own slot's pages usable and
+// gives them back when it goes.
 constexpr int maxArenas = 256;
-std::atomic<FftScratchArena*> liveArenas[maxArenas] {};
+constexpr std::size_t slotBytes = FftScratchArena::maxCapacityInBytes;
+constexpr std::size_t reservedBytes = (std::size_t) maxArenas * slotBytes;
+
+// Written once, by the first arena's constructor (release), read by every release (acquire):
+// nullptr until then, or for good if the reservation failed.
+std::atomic<unsigned char*> reservedStart { nullptr };
+
+// Which arena holds each slot: claimed with compare-exchange when an arena is made, cleared
+// (release) when it is destroyed, read lock-free (acquire) by every release.
+std::atomic<FftScratchArena*> arenaInSlot[maxArenas] {};
+
+unsigned char* reservation()
+{
+    static unsigned char* const start = [] {
+        void* area = mmap (nullptr, reservedBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        auto* first = area == MAP_FAILED ? nullptr : static_cast<unsigned char*> (area);
+        reservedStart.store (first, std::memory_order_release);
+        return first;
+    }();
+    return start;
+}
+
+// The slot a block lies in, or -1 for a block outside the reservation: the system's.
+int slotOf (const void* block) noexcept
+{
+    const auto address = reinterpret_cast<std::uintptr_t> (block);
+    const auto start = reinterpret_cast<std::uintptr_t> (reservedStart.load (std::memory_order_acquire));
+    if (start == 0 || address < start || address - start >= reservedBytes)
+        return -1;
+    return (int) ((address - start) / slotBytes);
+}
 } // namespace
 
 FftScratchArena::FftScratchArena (std::size_t capacity)
-    : capacityInBytes (roundUp (capacity)), storage (new unsigned char[capacityInBytes + alignment])
+    : capacityInBytes (std::min (roundUp (capacity), maxCapacityInBytes))
 {
-    const auto address = reinterpret_cast<std::uintptr_t> (storage.get());
-    base = storage.get() + (roundUp (address) - address);
+    // With no reservation or no slot free the arena serves nothing: FFTW then allocates as if it
+    // were not there, and the allocation tests say so.
+    auto* start = reservation();
+    if (start == nullptr)
+        return;
 
-    // With no slot free the arena serves nothing: FFTW then allocates as if it were not there,
-    // and the allocation tests say so.
-    for (auto& slot : liveArenas)
+    for (int i = 0; i < maxArenas && slot < 0; ++i)
     {
         FftScratchArena* empty = nullptr;
-        if (slot.compare_exchange_strong (empty, this))
-        {
-            registered = true;
-            break;
-        }
+        if (arenaInSlot[i].compare_exchange_strong (empty, this))
+            slot = i;
     }
+    if (slot < 0)
+        return;
+
+    auto* first = start + (std::size_t) slot * slotBytes;
+    if (capacityInBytes > 0 && mprotect (first, capacityInBytes, PROT_READ | PROT_WRITE) != 0)
+    {
+        arenaInSlot[slot].store (nullptr, std::memory_order_release);
+        slot = -1;
+        return;
+    }
+    base = first;
 }
 
 FftScratchArena::~FftScratchArena()
 {
-    for (auto& slot : liveArenas)
-    {
-        FftScratchArena* self = this;
-        if (slot.compare_exchange_strong (self, nullptr))
-            break;
-    }
+    if (slot < 0)
+        return;
+
+    // The pages go back to the system and the slot is closed again, before another arena may
+    // take it: a stray use of this arena's memory now faults instead of reading another's.
+    if (base != nullptr)
+        mmap (base, slotBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+    arenaInSlot[slot].store (nullptr, std::memory_order_release);
 }
 
 FftScratchArena::Scope::Scope (FftScratchArena& arena) noexcept : previous (arenaOnThisThread)
@@ -58,20 +105,13 @@ FftScratchArena::Scope::~Scope() { arenaOnThisThread = previous; }
 void* FftScratchArena::allocate (std::size_t size) noexcept
 {
     const auto needed = roundUp (size == 0 ? 1 : size);
-    if (! registered || numBlocks == maxBlocks || needed > capacityInBytes - top)
+    if (base == nullptr || numBlocks == maxBlocks || needed > capacityInBytes - top)
         return nullptr;
 
     blocks[(std::size_t) numBlocks++] = { top, false };
     auto* block = base + top;
     top += needed;
     return block;
-}
-
-bool FftScratchArena::holds (const void* block) const noexcept
-{
-    const auto address = reinterpret_cast<std::uintptr_t> (block);
-    const auto start = reinterpret_cast<std::uintptr_t> (base);
-    return address >= start && address < start + capacityInBytes;
 }
 
 void FftScratchArena::release (const void* block) noexcept
@@ -107,24 +147,20 @@ void FftScratchArena::releaseForFftw (void* block) noexcept
     if (block == nullptr)
         return;
 
-    if (auto* arena = arenaOnThisThread; arena != nullptr && arena->holds (block))
+    const int blockSlot = slotOf (block);
+    if (blockSlot < 0)
     {
-        arena->release (block);
+        // Not an arena's: a plain block from the system, ours or FFTW's own.
+        std::free (block);
         return;
     }
 
-    for (auto& slot : liveArenas)
-    {
-        if (auto* arena = slot.load (std::memory_order_acquire); arena != nullptr && arena->holds (block))
-        {
-            arena->release (block);
-            return;
-        }
-    }
-
-    // Not an arena's: a plain block from the system, ours or FFTW's own.
-    std::free (block);
+    ++slotsLookedAt;
+    if (auto* arena = arenaInSlot[blockSlot].load (std::memory_order_acquire))
+        arena->release (block);
 }
+
+std::size_t FftScratchArena::slotsLookedAtOnThisThread() noexcept { return slotsLookedAt; }
 
 //==============================================================================
 // FFTW's own allocation functions, replaced. Everything FFTW allocates for itself (plans,

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
 
 // FFTW allocates a scratch buffer inside every in-place real transform of 256 points or more,
 // and JUCE transforms in place: without help the cabinet convolution would call the system
@@ -18,11 +17,19 @@
 // So a libfftw3f that calls only some of its functions through the dynamic linker, or none, still
 // works: it merely allocates on the audio thread again, which the allocation tests report.
 //
+// Every arena lives in one stretch of address space reserved for all of them, one fixed-size
+// slot each, so a release knows from the address alone, in a single range check, whether a block
+// is an arena's and whose. FFTW frees over a hundred thousand blocks while the processor is
+// built and prepared, nearly all of them the system's: each costs the same few instructions
+// however many arenas live.
+//
 // FFTW frees its scratch before the transform returns, innermost first, so the arena is a stack;
 // a block freed out of order is reclaimed as soon as the blocks above it are.
 class FftScratchArena
 {
 public:
+    // An arena holds at most maxCapacityInBytes (more than FFTW's scratch for any transform JUCE
+    // makes); one asked for more holds that much.
     explicit FftScratchArena (std::size_t capacityInBytes);
     ~FftScratchArena();
 
@@ -48,16 +55,21 @@ public:
     std::size_t bytesInUse() const noexcept { return top; }
 
     // What FFTW's allocation functions do: a block from the arena open on this thread when it
-    // fits, else from the system; and back to wherever it came from.
+    // fits, else from the system; and back to wherever it came from. A block whose arena is
+    // already gone is left alone: its memory went with the arena.
     static void* allocateForFftw (std::size_t size);
     static void releaseForFftw (void* block) noexcept;
 
+    // How many arena slots the releases made on this thread have looked at, all told: what a
+    // release costs, for tests to bound.
+    static std::size_t slotsLookedAtOnThisThread() noexcept;
+
     // The alignment of every block, for FFTW's widest vector code (AVX-512).
     static constexpr std::size_t alignment = 64;
+    static constexpr std::size_t maxCapacityInBytes = std::size_t (4) << 20;
 
 private:
     void* allocate (std::size_t size) noexcept; // nullptr when the block does not fit
-    bool holds (const void* block) const noexcept;
     void release (const void* block) noexcept;
 
     // The blocks handed out, bottom to top: where each starts, and whether it came back.
@@ -69,10 +81,9 @@ private:
     static constexpr int maxBlocks = 32; // FFTW nests a handful at most
 
     std::size_t capacityInBytes;
-    std::unique_ptr<unsigned char[]> storage;
-    unsigned char* base = nullptr; // storage, aligned
+    int slot = -1;                 // in the shared reservation; -1 when none was to be had
+    unsigned char* base = nullptr; // the slot's first byte; nullptr when the arena serves nothing
     std::size_t top = 0;
     std::array<Block, maxBlocks> blocks {};
     int numBlocks = 0;
-    bool registered = false;
 };

@@ -7,8 +7,8 @@ SimpleReverb::SimpleReverb()
                   Assets::footSwitchOffImageSize),
       lamp (Assets::ledOnImage, Assets::ledOffImage, Assets::ledOnImageSize, Assets::ledOffImageSize)
 {
-    // The engine and reverbParams start with JUCE's own defaults; nothing is handed over until
-    // the first preparation or knob change.
+    // The engine and reverbParams start with JUCE's own defaults; the knob fields reach the
+    // engine at the first preparation, knob move or state load (takeLoadedSettings).
     makeIcon (Assets::pedalIconImage, Assets::pedalIconImageSize);
     bypassed = true;
 }

@@ -7,27 +7,22 @@
 // rate and block size), bits 3 and 4 the way in (state, drop, button), bit 5 hands the chain
 // blocks twice the prepared size, bit 6 makes the chain work on both channels, bit 7 asks for the
 // whole response (length 0) instead of 1024 taps.
-#include "FuzzedDevice.h"
-#include "core/QuorvaneAudioProcessor.h"
+#include "FuzzHarness.h"
 #include "core/StateBlock.h"
 #include "modules/DrevanPowerAmp.h"
-#include "support/FiniteSamples.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace
 {
 using fuzzing::Device;
-using fuzzing::fillWithGuitar;
 
 constexpr Device devices[] = { { 44100.0, 512 }, { 48000.0, 256 }, { 8000.0, 64 }, { 16000.0, 128 },
                                { 22050.0, 441 }, { 96000.0, 1024 }, { 44100.0, 32 }, { 192000.0, 33 } };
+
+constexpr const char* fuzzerName = "impulse";
 
 enum class WayIn
 {
@@ -35,12 +30,6 @@ enum class WayIn
     drop,
     loadButton
 };
-
-[[noreturn]] void fault (const char* what)
-{
-    std::fprintf (stderr, "impulse fuzzer: %s\n", what);
-    std::abort();
-}
 
 juce::File impulseFile()
 {
@@ -50,19 +39,12 @@ juce::File impulseFile()
     return file;
 }
 
-void play (QuorvaneAudioProcessor& processor, const Device& device, int blockSize, int numBlocks, std::int64_t& position)
+// Finite output is not enough: the safety net must never have had to silence a block.
+void play (fuzzing::GuitarPlayer& guitar, const QuorvaneAudioProcessor& processor, int blockSize, int numBlocks)
 {
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    for (int b = 0; b < numBlocks; ++b)
-    {
-        fillWithGuitar (buffer, device.sampleRate, position);
-        processor.processBlock (buffer, midi);
-        if (! testing_support::allFinite (buffer))
-            fault ("the output holds a sample that is not finite");
-    }
+    guitar.play (blockSize, numBlocks);
     if (processor.silencedBlocks.load() != 0)
-        fault ("the chain made a sample that is not finite and had to be silenced");
+        fuzzing::fault (fuzzerName, "the chain made a sample that is not finite and had to be silenced");
 }
 } // namespace
 
@@ -72,10 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // The processor's buttons and pages need JUCE's GUI support. Never shut down: at exit it
-    // would outlive JUCE's own statics, which it uses while shutting down.
-    static auto* juceGui = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juceGui);
+    fuzzing::initialiseJuce();
     impulseFile().getParentDirectory().createDirectory();
     std::atexit ([] { impulseFile().getParentDirectory().deleteRecursively(); });
     return 0;
@@ -114,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     // About 2048 samples in each half, never more than 32 blocks.
     const int numBlocks = juce::jlimit (2, 32, 2048 / chainBlock);
-    std::int64_t position = 0;
-    play (processor, device, chainBlock, numBlocks, position);
+    fuzzing::GuitarPlayer guitar (fuzzerName, processor, device.sampleRate);
+    play (guitar, processor, chainBlock, numBlocks);
 
     if (wayIn == WayIn::drop)
     {
@@ -129,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     // The page's request is handed over by the next block; a preparation then waits for JUCE's
     // loader, so the response chosen is the one heard.
-    play (processor, device, chainBlock, 2, position);
+    play (guitar, processor, chainBlock, 2);
     processor.prepareToPlay (device.sampleRate, device.blockSize);
-    play (processor, device, chainBlock, numBlocks, position);
+    play (guitar, processor, chainBlock, numBlocks);
     return 0;
 }

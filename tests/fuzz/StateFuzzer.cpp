@@ -4,37 +4,21 @@
 //
 // Input: one byte choosing the device (sample rate and block size, low three bits) and whether the
 // guitar sends one sample that is not a number (bit 3), then the state block.
-#include "FuzzedDevice.h"
-#include "core/QuorvaneAudioProcessor.h"
-#include "support/FiniteSamples.h"
+#include "FuzzHarness.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <limits>
 
 namespace
 {
 using fuzzing::Device;
-using fuzzing::fillWithGuitar;
 
 // Common rates, the low ones where cut-filter corners meet half the rate, and odd block sizes.
 constexpr Device devices[] = { { 44100.0, 512 }, { 48000.0, 256 }, { 8000.0, 64 }, { 16000.0, 128 },
                                { 22050.0, 441 }, { 96000.0, 1024 }, { 44100.0, 1 }, { 192000.0, 33 } };
 constexpr int numDevices = (int) (sizeof (devices) / sizeof (devices[0])); // a power of two
 
-[[noreturn]] void fault (const char* what, const juce::MemoryBlock* first = nullptr, const juce::MemoryBlock* second = nullptr)
-{
-    std::fprintf (stderr, "state fuzzer: %s\n", what);
-    if (first != nullptr && second != nullptr)
-        std::fprintf (stderr, "first save:  %s\nsecond save: %s\n", first->toBase64Encoding().toRawUTF8(),
-                      second->toBase64Encoding().toRawUTF8());
-    std::abort();
-}
-
+constexpr const char* fuzzerName = "state";
 constexpr std::uint8_t sendsNaN = 8;
 } // namespace
 
@@ -44,10 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // The processor's buttons and pages need JUCE's GUI support. Never shut down: at exit it
-    // would outlive JUCE's own statics, which it uses while shutting down.
-    static auto* juceGui = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juceGui);
+    fuzzing::initialiseJuce();
     return 0;
 }
 
@@ -67,21 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         processor.setStateInformation (block, blockSize);
         processor.prepareToPlay (device.sampleRate, device.blockSize);
 
-        juce::AudioBuffer<float> buffer (2, device.blockSize);
-        juce::MidiBuffer midi;
-        std::int64_t position = 0;
         // About 2048 samples, but never more than 64 blocks: tiny blocks cost as much as big ones.
-        const int blocks = juce::jlimit (4, 64, 2048 / device.blockSize);
-        for (int b = 0; b < blocks; ++b)
-        {
-            fillWithGuitar (buffer, device.sampleRate, position);
-            if (withNaN && b == 0)
-                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                    buffer.setSample (ch, 0, std::numeric_limits<float>::quiet_NaN());
-            processor.processBlock (buffer, midi);
-            if (! testing_support::allFinite (buffer))
-                fault ("the output holds a sample that is not finite");
-        }
+        fuzzing::GuitarPlayer guitar (fuzzerName, processor, device.sampleRate);
+        guitar.play (device.blockSize, juce::jlimit (4, 64, 2048 / device.blockSize), withNaN);
 
         processor.getStateInformation (firstSave);
     }
@@ -92,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     juce::MemoryBlock secondSave;
     reopened.getStateInformation (secondSave);
     if (secondSave != firstSave)
-        fault ("a saved state, loaded and saved again, changed", &firstSave, &secondSave);
+        fuzzing::fault (fuzzerName, "a saved state, loaded and saved again, changed",
+                        "first save:  " + firstSave.toBase64Encoding() + "\nsecond save: " + secondSave.toBase64Encoding());
 
     return 0;
 }
