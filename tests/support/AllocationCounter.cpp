@@ -1,8 +1,11 @@
 #include "support/AllocationCounter.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <new>
+#include <pthread.h>
 
 // ASan, TSan and MSan bring their own allocator and intercept malloc and operator new: replacing
 // them here would hand the sanitizer's blocks to glibc's free. Under those sanitizers the count
@@ -141,6 +144,61 @@ void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { __lib
 
 #endif
 
+//==============================================================================
+// Mutex locks: the binary's own pthread_mutex_lock and pthread_mutex_trylock count, then forward
+// to the sanitizer's interceptor where there is one (so ASan and TSan still see every lock) or
+// else to the C library's.
+namespace
+{
+thread_local bool countingLocksOnThisThread = false;
+thread_local std::size_t locksOnThisThread = 0;
+
+using MutexCall = int (*) (pthread_mutex_t*);
+
+#if TARNWICK_ALLOCATOR_IS_SANITIZERS
+extern "C" int __interceptor_pthread_mutex_lock (pthread_mutex_t*);
+extern "C" int __interceptor_pthread_mutex_trylock (pthread_mutex_t*);
+
+MutexCall forwardLock() noexcept { return __interceptor_pthread_mutex_lock; }
+MutexCall forwardTryLock() noexcept { return __interceptor_pthread_mutex_trylock; }
+#else
+// Looked up on first use: the C library's own lock is needed before any constructor runs.
+// dlsym takes the loader's internal lock, not this one, so it cannot come back here.
+MutexCall nextDefinition (std::atomic<MutexCall>& cached, const char* name) noexcept
+{
+    auto call = cached.load (std::memory_order_relaxed);
+    if (call == nullptr)
+    {
+        call = reinterpret_cast<MutexCall> (dlsym (RTLD_NEXT, name));
+        cached.store (call, std::memory_order_relaxed);
+    }
+    return call;
+}
+
+std::atomic<MutexCall> libcLock { nullptr }, libcTryLock { nullptr };
+MutexCall forwardLock() noexcept { return nextDefinition (libcLock, "pthread_mutex_lock"); }
+MutexCall forwardTryLock() noexcept { return nextDefinition (libcTryLock, "pthread_mutex_trylock"); }
+#endif
+
+void noteLock() noexcept
+{
+    if (countingLocksOnThisThread)
+        ++locksOnThisThread;
+}
+} // namespace
+
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
+{
+    noteLock();
+    return forwardLock() (mutex);
+}
+
+extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex) noexcept
+{
+    noteLock();
+    return forwardTryLock() (mutex);
+}
+
 namespace testing_support
 {
 ScopedAllocationCounter::ScopedAllocationCounter()
@@ -152,4 +210,13 @@ ScopedAllocationCounter::ScopedAllocationCounter()
 ScopedAllocationCounter::~ScopedAllocationCounter() { countingOnThisThread = wasCounting; }
 
 std::size_t ScopedAllocationCounter::count() const { return allocationsOnThisThread - startCount; }
+
+ScopedLockCounter::ScopedLockCounter() : startCount (locksOnThisThread), wasCounting (countingLocksOnThisThread)
+{
+    countingLocksOnThisThread = true;
+}
+
+ScopedLockCounter::~ScopedLockCounter() { countingLocksOnThisThread = wasCounting; }
+
+std::size_t ScopedLockCounter::count() const { return locksOnThisThread - startCount; }
 } // namespace testing_support
