@@ -385,10 +385,21 @@ protected:
     std::unique_ptr<FifoValve> valve;
 };
 
-TEST_P (UndecodableImpulseFile, IsRecognised)
+// Chosen as the page chooses a file: refused, with the reason on the page; a good one taken.
+TEST_P (UndecodableImpulseFile, IsRefusedWithAReasonWhereAGoodFileIsTaken)
 {
-    EXPECT_FALSE (DrevanPowerAmp::canDecodeImpulseFile (makeBadFile()));
-    EXPECT_TRUE (DrevanPowerAmp::canDecodeImpulseFile (folder.file ("good.wav")));
+    DrevanPowerAmp amp;
+    amp.selectedCab = -1;
+    amp.userIrPath = makeBadFile();
+    amp.loadImpulse();
+    EXPECT_EQ (amp.selectedCab.load(), 0);
+    EXPECT_TRUE (amp.getRefusalNotice().startsWith (juce::String::fromUTF8 ("Файл не взят: ")));
+
+    amp.selectedCab = -1;
+    amp.userIrPath = folder.file ("good.wav");
+    amp.loadImpulse();
+    EXPECT_EQ (amp.selectedCab.load(), -1);
+    EXPECT_EQ (amp.getRefusalNotice(), juce::String());
 }
 
 TEST_P (UndecodableImpulseFile, KeepsThePreviousCabinetPlayingAndSelected)
@@ -448,7 +459,12 @@ TEST (DrevanPowerAmp, UserFilesFrom8To768KilohertzDecode)
         SCOPED_TRACE (rate);
         const auto file = testing_support::writeWav (folder.file ("edge.wav"), testing_support::makeDecayingNoise (1, 512, 5));
         testing_support::rewriteWavHeader (file, rate);
-        EXPECT_TRUE (DrevanPowerAmp::canDecodeImpulseFile (file));
+        DrevanPowerAmp amp;
+        amp.selectedCab = -1;
+        amp.userIrPath = file;
+        amp.loadImpulse();
+        EXPECT_EQ (amp.selectedCab.load(), -1);
+        EXPECT_EQ (amp.getRefusalNotice(), juce::String());
     }
 }
 

@@ -11,7 +11,12 @@ class HoverButton;
 
 // The plug-in's processor: owns the eight module slots and the slot buttons, and runs the
 // signal road (input gain, the chain, output gain, routing, level taps) on every block.
-class QuorvaneAudioProcessor : public juce::AudioProcessor
+//
+// State loads happen on the message thread: the modules' pages and the settings a load rewrites
+// belong to it. JUCE's standalone application loads there (at start-up and from its menu); a
+// load from any other thread is handed to the message thread whole and happens there.
+class QuorvaneAudioProcessor : public juce::AudioProcessor,
+                               private juce::AsyncUpdater
 {
 public:
     static constexpr int numSlots = 8;
@@ -84,9 +89,8 @@ public:
 
     float** monoChannelPointer = nullptr;
 
-    // Tells its listeners (the open editor) that setStateInformation has rewritten the fields, so
-    // what they show follows at once: synchronously when the load runs on the message thread,
-    // else with the next turn of the message loop.
+    // Tells its listeners (the open editor), synchronously on the message thread, that a state
+    // load has rewritten the fields, so what they show follows at once.
     juce::ChangeBroadcaster stateLoaded;
 
     // How many blocks the safety net has silenced because their output held a sample that is not
@@ -101,6 +105,15 @@ private:
     // load followed by a save keeps what no live field holds.
     StateBlock captureState() const;
     void applyState (const StateBlock& state);
+    // Message thread: reads a state block into the fields and tells the editor.
+    void loadState (const void* data, size_t sizeInBytes);
+    // Message thread: the latest load handed over from another thread.
+    void handleAsyncUpdate() override;
+
+    // A load made on another thread, waiting for the message thread: written by that thread,
+    // taken by the message thread, both under the lock (neither is the audio thread).
+    juce::CriticalSection handedOverLoadLock;
+    juce::MemoryBlock handedOverLoad;
 
     StateBlock storedState; // message thread only
 
