@@ -721,6 +721,87 @@ TEST (DrevanPowerAmp, ProcessingAndLoadingOnTheAudioThreadAllocateNothing)
     EXPECT_EQ (allocations, 0u);
 }
 
+// A re-prepare on the audio thread (a routing change, a load switching between one and all
+// channels) takes no lock and asks for no memory, with a cabinet and with a user's file alike;
+// nor do the blocks after it.
+TEST (DrevanPowerAmp, PreparationOnTheAudioThreadTakesNoLockAndAllocatesNothing)
+{
+    testing_support::TemporaryFolder folder;
+    const auto file = testing_support::writeWav (folder.file ("room.wav"), testing_support::makeDecayingNoise (2, 3000, 29));
+
+    for (const bool userFile : { false, true })
+    {
+        SCOPED_TRACE (userFile ? "user file" : "cabinet");
+        DrevanPowerAmp amp;
+        if (userFile)
+        {
+            amp.selectedCab = -1;
+            amp.userIrPath = file;
+        }
+        amp.filtersOn = true;
+        amp.prepare (stereoSpec);
+
+        std::size_t locks = 0, allocations = 0;
+        std::thread ([&] {
+            juce::AudioBuffer<float> mono (1, 512), stereo (2, 512);
+            testing_support::ScopedLockCounter lockCounter;
+            testing_support::ScopedAllocationCounter allocationCounter;
+            for (const auto numChannels : { 1u, 2u, 1u })
+            {
+                amp.prepare ({ stereoSpec.sampleRate, stereoSpec.maximumBlockSize, numChannels });
+                auto& block = numChannels == 1 ? mono : stereo;
+                for (int i = 0; i < 8; ++i)
+                {
+                    block.clear();
+                    amp.process (block);
+                }
+            }
+            locks = lockCounter.count();
+            allocations = allocationCounter.count();
+        }).join();
+
+        EXPECT_EQ (locks, 0u);
+        EXPECT_EQ (allocations, 0u);
+    }
+}
+
+// A user file read for a 96 kHz device holds fewer frames than a 44.1 kHz device plays. A
+// preparation at 44.1 kHz on another thread (a device may prepare there) plays the shorter
+// response until the message thread has read the file again, then the whole one.
+TEST (DrevanPowerAmp, ALowerRateOnAnotherThreadGetsTheWholeResponseOnceTheFileIsReadAgain)
+{
+    testing_support::TemporaryFolder folder;
+    const auto file = testing_support::writeWav (folder.file ("hall.wav"), testing_support::makeDecayingNoise (1, 80000, 23));
+    const int whole = DrevanPowerAmp::maxResponseTaps;
+
+    DrevanPowerAmp amp;
+    int reads = 0;
+    amp.readImpulseFile = [&reads] (const juce::File& f, const ImpulseFileReader::Limits& limits) {
+        ++reads;
+        return ImpulseFileReader::read (f, limits);
+    };
+    amp.irLengthSamples = 0;
+    amp.selectedCab = -1;
+    amp.userIrPath = file;
+    amp.prepare ({ 96000.0, 512, 2 });
+    ASSERT_EQ (reads, 1);
+
+    std::thread ([&] { amp.prepare (stereoSpec); }).join();
+    EXPECT_LT (amp.getCurrentIRSize(), whole / 2) << "what was read for 96 kHz plays meanwhile";
+
+    const bool wholeArrived = testing_support::pumpUntil ([&] {
+        processSilence (amp, 1, 2);
+        return amp.getCurrentIRSize() == whole;
+    }, 10000);
+    ASSERT_TRUE (wholeArrived) << "plays " << amp.getCurrentIRSize() << " taps";
+    EXPECT_EQ (reads, 2);
+    ASSERT_TRUE (processUntilResponseSize (amp, whole));
+
+    auto expected = readNormalisedResponse (file, whole);
+    expected.setSize (1, 2048, true);
+    EXPECT_TRUE (followsResponse (clickResponse (amp, 2, 2048), expected));
+}
+
 TEST (DrevanPowerAmp, PreparationOnTheAudioThreadLoadsWhatTheMessageThreadSettled)
 {
     testing_support::TemporaryFolder folder;

@@ -275,21 +275,22 @@ void QuorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     }
 
     {
-        const juce::ScopedLock lock (handedOverLoadLock);
-        handedOverLoad.replaceAll (data, (size_t) sizeInBytes);
+        const juce::ScopedLock lock (handedOverLoadsLock);
+        handedOverLoads.emplace_back (data, (size_t) sizeInBytes);
     }
     triggerAsyncUpdate();
 }
 
 void QuorvaneAudioProcessor::handleAsyncUpdate()
 {
-    juce::MemoryBlock load;
+    std::vector<juce::MemoryBlock> loads;
     {
-        const juce::ScopedLock lock (handedOverLoadLock);
-        load.swapWith (handedOverLoad);
+        const juce::ScopedLock lock (handedOverLoadsLock);
+        loads.swap (handedOverLoads);
     }
 
-    if (load.getSize() > 0)
+    // Each in turn, as a file or cabinet one of them names may be refused and the one before kept.
+    for (const auto& load : loads)
         loadState (load.getData(), load.getSize());
 }
 

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <vector>
 
 class HoverButton;
 
@@ -107,13 +108,13 @@ private:
     void applyState (const StateBlock& state);
     // Message thread: reads a state block into the fields and tells the editor.
     void loadState (const void* data, size_t sizeInBytes);
-    // Message thread: the latest load handed over from another thread.
+    // Message thread: the loads handed over from other threads, in the order they were made.
     void handleAsyncUpdate() override;
 
-    // A load made on another thread, waiting for the message thread: written by that thread,
+    // Loads made on other threads, waiting for the message thread: appended by those threads,
     // taken by the message thread, both under the lock (neither is the audio thread).
-    juce::CriticalSection handedOverLoadLock;
-    juce::MemoryBlock handedOverLoad;
+    juce::CriticalSection handedOverLoadsLock;
+    std::vector<juce::MemoryBlock> handedOverLoads;
 
     StateBlock storedState; // message thread only
 
