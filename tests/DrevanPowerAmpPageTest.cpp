@@ -740,9 +740,16 @@ TEST_P (LoadsOnScreen, TheCabinetThatPlaysIsMarkedAndTheRefusalSaidAtOnce)
         }
     };
     if (sequence.fromAnotherThread)
+    {
+        // Handed to the message thread whole: the page's fields and marks are its own.
         std::thread (loadAll).join();
+        EXPECT_EQ (amp.irLengthSamples.load(), 1024) << "loaded on the wrong thread";
+        EXPECT_TRUE (amp.cabButtons[0].selected) << "marked on the wrong thread";
+    }
     else
+    {
         loadAll();
+    }
     testing_support::pumpMessageLoop (30);
 
     for (int i = 0; i < DrevanPowerAmp::numCabinets; ++i)

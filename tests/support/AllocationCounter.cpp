@@ -146,8 +146,7 @@ void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { __lib
 
 //==============================================================================
 // Mutex locks: the binary's own pthread_mutex_lock and pthread_mutex_trylock count, then forward
-// to the sanitizer's interceptor where there is one (so ASan and TSan still see every lock) or
-// else to the C library's.
+// to what would have run without them.
 namespace
 {
 thread_local bool countingLocksOnThisThread = false;
@@ -155,17 +154,18 @@ thread_local std::size_t locksOnThisThread = 0;
 
 using MutexCall = int (*) (pthread_mutex_t*);
 
-#if TARNWICK_ALLOCATOR_IS_SANITIZERS
-extern "C" int __interceptor_pthread_mutex_lock (pthread_mutex_t*);
-extern "C" int __interceptor_pthread_mutex_trylock (pthread_mutex_t*);
+// ASan and TSan bring interceptors of their own (TSan for both calls, ASan for the lock only);
+// where one is linked in, it comes next, so the sanitizer keeps its bookkeeping of locks.
+extern "C" int __interceptor_pthread_mutex_lock (pthread_mutex_t*) __attribute__ ((weak));
+extern "C" int __interceptor_pthread_mutex_trylock (pthread_mutex_t*) __attribute__ ((weak));
 
-MutexCall forwardLock() noexcept { return __interceptor_pthread_mutex_lock; }
-MutexCall forwardTryLock() noexcept { return __interceptor_pthread_mutex_trylock; }
-#else
-// Looked up on first use: the C library's own lock is needed before any constructor runs.
-// dlsym takes the loader's internal lock, not this one, so it cannot come back here.
-MutexCall nextDefinition (std::atomic<MutexCall>& cached, const char* name) noexcept
+// Otherwise the C library's, looked up on first use: its lock is needed before any constructor
+// runs. dlsym takes the loader's internal lock, not this one, so it cannot come back here.
+MutexCall nextDefinition (std::atomic<MutexCall>& cached, MutexCall interceptor, const char* name) noexcept
 {
+    if (interceptor != nullptr)
+        return interceptor;
+
     auto call = cached.load (std::memory_order_relaxed);
     if (call == nullptr)
     {
@@ -176,9 +176,16 @@ MutexCall nextDefinition (std::atomic<MutexCall>& cached, const char* name) noex
 }
 
 std::atomic<MutexCall> libcLock { nullptr }, libcTryLock { nullptr };
-MutexCall forwardLock() noexcept { return nextDefinition (libcLock, "pthread_mutex_lock"); }
-MutexCall forwardTryLock() noexcept { return nextDefinition (libcTryLock, "pthread_mutex_trylock"); }
-#endif
+
+MutexCall forwardLock() noexcept
+{
+    return nextDefinition (libcLock, __interceptor_pthread_mutex_lock, "pthread_mutex_lock");
+}
+
+MutexCall forwardTryLock() noexcept
+{
+    return nextDefinition (libcTryLock, __interceptor_pthread_mutex_trylock, "pthread_mutex_trylock");
+}
 
 void noteLock() noexcept
 {
