@@ -765,6 +765,34 @@ TEST (DrevanPowerAmp, PreparationOnTheAudioThreadTakesNoLockAndAllocatesNothing)
     }
 }
 
+// The same through the real road: routing changes and a switch between one and all channels,
+// each re-preparing the whole chain at the start of a block on the audio thread.
+TEST (DrevanPowerAmp, RoutingChangesOnTheAudioThreadTakeNoLockInTheWholeChain)
+{
+    QuorvaneAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+
+    std::size_t locks = 0, allocations = 0;
+    std::thread ([&] {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        testing_support::ScopedLockCounter lockCounter;
+        testing_support::ScopedAllocationCounter allocationCounter;
+        for (const int input : { 1, -1, 0, -1 })
+        {
+            processor.inputChannel = input;
+            processor.preparePending = true;
+            block.clear();
+            processor.processBlock (block, midi);
+        }
+        locks = lockCounter.count();
+        allocations = allocationCounter.count();
+    }).join();
+
+    EXPECT_EQ (locks, 0u);
+    EXPECT_EQ (allocations, 0u);
+}
+
 // A user file read for a 96 kHz device holds fewer frames than a 44.1 kHz device plays. A
 // preparation at 44.1 kHz on another thread (a device may prepare there) plays the shorter
 // response until the message thread has read the file again, then the whole one.
