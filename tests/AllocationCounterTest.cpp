@@ -1,8 +1,11 @@
 #include "support/AllocationCounter.h"
 
+#include <juce_core/juce_core.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -70,4 +73,30 @@ TEST (AllocationCounter, SeesTheAlignedEntryPoints)
     escaped = std::aligned_alloc (64, 256);
     std::free (escaped);
     EXPECT_EQ (counter.count(), 2u) << "posix_memalign, aligned_alloc";
+}
+
+// The no-lock tests are only worth something if the lock counter sees the locks the program's
+// libraries take: std::mutex and JUCE's CriticalSection, on its own thread only.
+TEST (AllocationCounter, LockCounterSeesMutexLocksOnItsOwnThreadOnly)
+{
+    std::mutex mutex;
+    juce::CriticalSection section;
+    testing_support::ScopedLockCounter counter;
+    EXPECT_EQ (counter.count(), 0u);
+
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+    }
+    {
+        const juce::ScopedLock lock (section);
+    }
+    EXPECT_TRUE (mutex.try_lock());
+    mutex.unlock();
+    EXPECT_EQ (counter.count(), 3u) << "std::mutex, juce::CriticalSection, try_lock";
+
+    std::thread ([&] {
+        for (int i = 0; i < 100; ++i)
+            const std::lock_guard<std::mutex> lock (mutex);
+    }).join();
+    EXPECT_LT (counter.count() - 3u, 100u) << "the other thread's locks are its own";
 }

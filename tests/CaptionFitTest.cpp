@@ -10,6 +10,7 @@
 #include "editor/QuorvaneAudioProcessorEditor.h"
 #include "controls/EmbeddedFont.h"
 #include "controls/HoverButton.h"
+#include "modules/DrevanPowerAmp.h"
 #include "support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -272,6 +273,9 @@ std::vector<TextCase> paintedCaptions()
         caption ("power amp", 4, "Срезать\nниз:", { 510, 550, 70, 60 }, 20, J::centred),
         caption ("power amp", 4, "Срезать\nверх:", { 627, 550, 70, 60 }, 20, J::centred),
         buttonText ("power amp drop zone", 4, utf8 ("или\n пертащите файл сюда"), { 620, 430, 100, 100 }),
+        // the line a refused file leaves, at its longest (the recorded page shows it)
+        caption ("power amp refusal", 4, "Файл не взят: неподдерживаемая кодировка", DrevanPowerAmp::refusalNoticeArea(),
+                 DrevanPowerAmp::refusalNoticeFontHeight, J::centred),
         // reverb
         caption ("reverb", 5, "Померы\nчертога", { 330, 377, 95, 30 }, 27, J::centredTop,
                  "two lines of 27 px need 54 px and the box is 30 high: the second line hangs 24 px below "
@@ -321,6 +325,16 @@ std::vector<TextCase> longestTexts()
         label ("noise gate hold", 0, utf8 ("300 (мс)"), { 315, 590, 95, 50 }, 25, J::centredTop),
         label ("delay time", 6, utf8 ("2000 мс"), { 318, 590, 75, 30 }, 27, J::centredTop),
     };
+
+    // Every line a refused file can leave on the power amp's page.
+    for (const auto* reason : { "это не WAV", "он повреждён", "неподдерживаемая кодировка", "сэмпл не является числом",
+                                "это не файл", "он не найден" })
+    {
+        TextCase notice { "power amp refusal", 4, utf8 ("Файл не взят: ") + utf8 (reason),
+                          DrevanPowerAmp::refusalNoticeArea().toFloat(), DrevanPowerAmp::refusalNoticeFontHeight,
+                          J::centred, 1, false, nullptr };
+        cases.push_back (notice);
+    }
 
     // The combo boxes' texts: a 100 x 23 box shows its text in a label 30 pixels narrower.
     for (const auto* item : { "Все каналы", "Моно->Стерео", "Вход 15", "Выход 15" })
@@ -399,6 +413,15 @@ std::map<int, RecordedPage> recordEveryPage()
     QuorvaneAudioProcessor processor;
     processor.prepareToPlay (44100.0, 512);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+
+    // The power amp's page with the longest line a refused file leaves, among its other texts.
+    auto& amp = dynamic_cast<DrevanPowerAmp&> (*processor.getModule (4));
+    amp.readImpulseFile = [] (const juce::File&, const ImpulseFileReader::Limits&) {
+        ImpulseFileReader::Result refused;
+        refused.refusal = ImpulseFileReader::Refusal::rateOutOfRange;
+        return refused;
+    };
+    amp.dropZone.filesDropped ({ "/nowhere/odd.wav" }, 10, 10);
 
     for (int slot = 0; slot < QuorvaneAudioProcessor::numSlots; ++slot)
     {

@@ -1,4 +1,6 @@
 #include "controls/EmbeddedAssets.h"
+#include "core/QuorvaneAudioProcessor.h"
+#include "core/StateBlock.h"
 #include "modules/DrevanPowerAmp.h"
 #include "support/CaptionInk.h"
 #include "support/ImpulseFiles.h"
@@ -7,6 +9,8 @@
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -582,8 +586,191 @@ TEST (DrevanPowerAmpPictures, WholePageWithItsControls)
     testing_support::pumpMessageLoop (20);
     amp.cabButtons[4].mouseEnter (mouseEventFor (amp.cabButtons[4]));
 
+    // With the longest line a refused file leaves.
+    amp.readImpulseFile = [] (const juce::File&, const ImpulseFileReader::Limits&) {
+        ImpulseFileReader::Result refused;
+        refused.refusal = ImpulseFileReader::Refusal::rateOutOfRange;
+        return refused;
+    };
+    amp.dropZone.filesDropped ({ "/nowhere/odd.wav" }, 10, 10);
+    ASSERT_EQ (amp.getRefusalNotice(), utf8 ("Файл не взят: неподдерживаемая кодировка"));
+
     const auto picture = testing_support::paintComponent (editor);
     testing_support::writePng (picture, "power-amp-page.png");
     EXPECT_GT (darkPixels (picture, { 80, 380, 290, 270 }), 100) << "the cabinet grid shows through its viewport";
     amp.hideControls (editor);
 }
+
+//==============================================================================
+// What the guitarist sees after loads: the cabinet that plays marked, and a line saying why a file
+// was not taken, each drawn as soon as it changes.
+namespace
+{
+// The page as a window shows it: painted by the editor beneath the controls, and kept in an
+// image that is painted again only where something asks for a repaint, as a screen is.
+class CachedWindow : public juce::Component
+{
+public:
+    explicit CachedWindow (DrevanPowerAmp& module) : page (module)
+    {
+        setSize (860, 650);
+        page.setBounds (getLocalBounds());
+        addAndMakeVisible (page);
+        page.setBufferedToImage (true);
+        module.showControls (page);
+        testing_support::pumpMessageLoop (20);
+        screen();
+    }
+
+    ~CachedWindow() override { page.amp.hideControls (page); }
+
+    juce::Image screen() { return testing_support::paintComponent (*this); }
+
+private:
+    struct Page : juce::Component
+    {
+        explicit Page (DrevanPowerAmp& module) : amp (module) {}
+        void paint (juce::Graphics& g) override { amp.paintPage (false, g); }
+        DrevanPowerAmp& amp;
+    };
+
+    Page page;
+};
+
+const juce::Rectangle<int> cabinetGridArea { 80, 380, 290, 270 };
+
+StateBlock stateNaming (int cabinet, const juce::File& file, int length)
+{
+    StateBlock state;
+    state.powerAmp.selectedCab = cabinet;
+    state.powerAmp.userIrPath = cabinet == -1 ? file.getFullPathName() : juce::String();
+    state.powerAmp.irLengthSamples = length;
+    return state;
+}
+
+struct LoadSequence
+{
+    const char* name;
+    std::vector<StateBlock> (*loads) (const juce::File& folder);
+    bool fromAnotherThread;
+    int markedCabinet; // -1: a user's file plays
+    int markedLength;
+    const char* reason;
+};
+
+void PrintTo (const LoadSequence& s, std::ostream* os) { *os << s.name; }
+
+juce::File goodFileIn (const juce::File& folder)
+{
+    const auto file = folder.getChildFile ("good.wav");
+    if (! file.existsAsFile())
+        testing_support::writeWav (file, testing_support::makeDecayingNoise (2, 3000, 61));
+    return file;
+}
+
+juce::File textFileIn (const juce::File& folder)
+{
+    const auto file = folder.getChildFile ("notes.wav");
+    file.replaceWithText ("not a sound");
+    return file;
+}
+
+const LoadSequence loadSequences[] = {
+    { "CabinetThenAMissingFile", [] (const juce::File& f) {
+          return std::vector<StateBlock> { stateNaming (3, {}, 1000), stateNaming (-1, f.getChildFile ("gone.wav"), 1000) };
+      }, false, 3, 1000, "он не найден" },
+    { "FileThenCabinetThenTextAtAnotherLength", [] (const juce::File& f) {
+          return std::vector<StateBlock> { stateNaming (-1, goodFileIn (f), 1000), stateNaming (4, {}, 2000),
+                                           stateNaming (-1, textFileIn (f), 1500) };
+      }, false, 4, 1500, "это не WAV" },
+    { "CabinetThenFileThenAFolder", [] (const juce::File& f) {
+          const auto folder = f.getChildFile ("x.wav");
+          folder.createDirectory();
+          return std::vector<StateBlock> { stateNaming (5, {}, 1024), stateNaming (-1, goodFileIn (f), 1024),
+                                           stateNaming (-1, folder, 1024) };
+      }, false, -1, 1024, "это не файл" },
+    { "FileThenCabinetThenTextFromAnotherThread", [] (const juce::File& f) {
+          return std::vector<StateBlock> { stateNaming (-1, goodFileIn (f), 1000), stateNaming (1, {}, 2000),
+                                           stateNaming (-1, textFileIn (f), 1500) };
+      }, true, 1, 1500, "это не WAV" },
+};
+
+class LoadsOnScreen : public ::testing::TestWithParam<LoadSequence>
+{
+protected:
+    // The grid as a module shows it right after a click on the cabinet (or a file), at the length.
+    juce::Image expectedGrid (int cabinet, int length)
+    {
+        DrevanPowerAmp reference;
+        reference.irLengthSamples = length;
+        if (cabinet >= 0)
+        {
+            reference.buttonClicked (&reference.cabButtons[(size_t) cabinet]);
+        }
+        else
+        {
+            reference.selectedCab = -1;
+            reference.userIrPath = goodFileIn (folder.file ({}));
+            reference.loadImpulse();
+        }
+        CachedWindow window (reference);
+        return window.screen().getClippedImage (cabinetGridArea);
+    }
+
+    testing_support::TemporaryFolder folder;
+};
+} // namespace
+
+TEST_P (LoadsOnScreen, TheCabinetThatPlaysIsMarkedAndTheRefusalSaidAtOnce)
+{
+    const auto& sequence = GetParam();
+    QuorvaneAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    auto& amp = *dynamic_cast<DrevanPowerAmp*> (processor.getModule (4));
+    CachedWindow window (amp);
+    const auto noticeArea = DrevanPowerAmp::refusalNoticeArea();
+    const auto blankNotice = window.screen().getClippedImage (noticeArea);
+
+    auto loadAll = [&, loads = sequence.loads (folder.file ({}))] {
+        for (const auto& state : loads)
+        {
+            juce::MemoryBlock block;
+            state.write (block);
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+        }
+    };
+    if (sequence.fromAnotherThread)
+    {
+        // Handed to the message thread whole: the page's fields and marks are its own.
+        std::thread (loadAll).join();
+        EXPECT_EQ (amp.irLengthSamples.load(), 1024) << "loaded on the wrong thread";
+        EXPECT_TRUE (amp.cabButtons[0].selected) << "marked on the wrong thread";
+    }
+    else
+    {
+        loadAll();
+    }
+    testing_support::pumpMessageLoop (30);
+
+    for (int i = 0; i < DrevanPowerAmp::numCabinets; ++i)
+        EXPECT_EQ (amp.cabButtons[(size_t) i].selected, i == sequence.markedCabinet) << "cabinet " << i;
+    if (sequence.markedCabinet >= 0)
+    {
+        EXPECT_EQ (amp.cabButtons[(size_t) sequence.markedCabinet].getButtonText(),
+                   markedText (sequence.markedCabinet, sequence.markedLength));
+    }
+    EXPECT_EQ (amp.getRefusalNotice(), utf8 ("Файл не взят: ") + utf8 (sequence.reason));
+
+    const auto screen = window.screen();
+    EXPECT_EQ (differingPixels (screen.getClippedImage (cabinetGridArea), expectedGrid (sequence.markedCabinet, sequence.markedLength)), 0)
+        << "the grid on screen is not the grid of what plays";
+    EXPECT_GT (darkPixels (screen, noticeArea), 40) << "the line is on screen";
+    testing_support::writePngIfFailed (screen, sequence.name);
+
+    // The next cabinet chosen takes the line off the screen.
+    click (amp.cabButtons[2]);
+    EXPECT_EQ (differingPixels (window.screen().getClippedImage (noticeArea), blankNotice), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (PowerAmpPage, LoadsOnScreen, ::testing::ValuesIn (loadSequences),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });

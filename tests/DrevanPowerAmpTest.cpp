@@ -393,10 +393,21 @@ protected:
     std::unique_ptr<FifoValve> valve;
 };
 
-TEST_P (UndecodableImpulseFile, IsRecognised)
+// Chosen as the page chooses a file: refused, with the reason on the page; a good one taken.
+TEST_P (UndecodableImpulseFile, IsRefusedWithAReasonWhereAGoodFileIsTaken)
 {
-    EXPECT_FALSE (DrevanPowerAmp::canDecodeImpulseFile (makeBadFile()));
-    EXPECT_TRUE (DrevanPowerAmp::canDecodeImpulseFile (folder.file ("good.wav")));
+    DrevanPowerAmp amp;
+    amp.selectedCab = -1;
+    amp.userIrPath = makeBadFile();
+    amp.loadImpulse();
+    EXPECT_EQ (amp.selectedCab.load(), 0);
+    EXPECT_TRUE (amp.getRefusalNotice().startsWith (juce::String::fromUTF8 ("Файл не взят: ")));
+
+    amp.selectedCab = -1;
+    amp.userIrPath = folder.file ("good.wav");
+    amp.loadImpulse();
+    EXPECT_EQ (amp.selectedCab.load(), -1);
+    EXPECT_EQ (amp.getRefusalNotice(), juce::String());
 }
 
 TEST_P (UndecodableImpulseFile, KeepsThePreviousCabinetPlayingAndSelected)
@@ -456,7 +467,12 @@ TEST (DrevanPowerAmp, UserFilesFrom8To768KilohertzDecode)
         SCOPED_TRACE (rate);
         const auto file = testing_support::writeWav (folder.file ("edge.wav"), testing_support::makeDecayingNoise (1, 512, 5));
         testing_support::rewriteWavHeader (file, rate);
-        EXPECT_TRUE (DrevanPowerAmp::canDecodeImpulseFile (file));
+        DrevanPowerAmp amp;
+        amp.selectedCab = -1;
+        amp.userIrPath = file;
+        amp.loadImpulse();
+        EXPECT_EQ (amp.selectedCab.load(), -1);
+        EXPECT_EQ (amp.getRefusalNotice(), juce::String());
     }
 }
 
@@ -711,6 +727,115 @@ TEST (DrevanPowerAmp, ProcessingAndLoadingOnTheAudioThreadAllocateNothing)
     amp.updateFilters();
     counted ([&] { processSilence (amp, 20); });
     EXPECT_EQ (allocations, 0u);
+}
+
+// A re-prepare on the audio thread (a routing change, a load switching between one and all
+// channels) takes no lock and asks for no memory, with a cabinet and with a user's file alike;
+// nor do the blocks after it.
+TEST (DrevanPowerAmp, PreparationOnTheAudioThreadTakesNoLockAndAllocatesNothing)
+{
+    testing_support::TemporaryFolder folder;
+    const auto file = testing_support::writeWav (folder.file ("room.wav"), testing_support::makeDecayingNoise (2, 3000, 29));
+
+    for (const bool userFile : { false, true })
+    {
+        SCOPED_TRACE (userFile ? "user file" : "cabinet");
+        DrevanPowerAmp amp;
+        if (userFile)
+        {
+            amp.selectedCab = -1;
+            amp.userIrPath = file;
+        }
+        amp.filtersOn = true;
+        amp.prepare (stereoSpec);
+
+        std::size_t locks = 0, allocations = 0;
+        std::thread ([&] {
+            juce::AudioBuffer<float> mono (1, 512), stereo (2, 512);
+            testing_support::ScopedLockCounter lockCounter;
+            testing_support::ScopedAllocationCounter allocationCounter;
+            for (const auto numChannels : { 1u, 2u, 1u })
+            {
+                amp.prepare ({ stereoSpec.sampleRate, stereoSpec.maximumBlockSize, numChannels });
+                auto& block = numChannels == 1 ? mono : stereo;
+                for (int i = 0; i < 8; ++i)
+                {
+                    block.clear();
+                    amp.process (block);
+                }
+            }
+            locks = lockCounter.count();
+            allocations = allocationCounter.count();
+        }).join();
+
+        EXPECT_EQ (locks, 0u);
+        EXPECT_EQ (allocations, 0u);
+    }
+}
+
+// The same through the real road: routing changes and a switch between one and all channels,
+// each re-preparing the whole chain at the start of a block on the audio thread.
+TEST (DrevanPowerAmp, RoutingChangesOnTheAudioThreadTakeNoLockInTheWholeChain)
+{
+    QuorvaneAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+
+    std::size_t locks = 0, allocations = 0;
+    std::thread ([&] {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        testing_support::ScopedLockCounter lockCounter;
+        testing_support::ScopedAllocationCounter allocationCounter;
+        for (const int input : { 1, -1, 0, -1 })
+        {
+            processor.inputChannel = input;
+            processor.preparePending = true;
+            block.clear();
+            processor.processBlock (block, midi);
+        }
+        locks = lockCounter.count();
+        allocations = allocationCounter.count();
+    }).join();
+
+    EXPECT_EQ (locks, 0u);
+    EXPECT_EQ (allocations, 0u);
+}
+
+// A user file read for a 96 kHz device holds fewer frames than a 44.1 kHz device plays. A
+// preparation at 44.1 kHz on another thread (a device may prepare there) plays the shorter
+// response until the message thread has read the file again, then the whole one.
+TEST (DrevanPowerAmp, ALowerRateOnAnotherThreadGetsTheWholeResponseOnceTheFileIsReadAgain)
+{
+    testing_support::TemporaryFolder folder;
+    const auto file = testing_support::writeWav (folder.file ("hall.wav"), testing_support::makeDecayingNoise (1, 80000, 23));
+    const int whole = DrevanPowerAmp::maxResponseTaps;
+
+    DrevanPowerAmp amp;
+    int reads = 0;
+    amp.readImpulseFile = [&reads] (const juce::File& f, const ImpulseFileReader::Limits& limits) {
+        ++reads;
+        return ImpulseFileReader::read (f, limits);
+    };
+    amp.irLengthSamples = 0;
+    amp.selectedCab = -1;
+    amp.userIrPath = file;
+    amp.prepare ({ 96000.0, 512, 2 });
+    ASSERT_EQ (reads, 1);
+
+    std::thread ([&] { amp.prepare (stereoSpec); }).join();
+    EXPECT_LT (amp.getCurrentIRSize(), whole / 2) << "what was read for 96 kHz plays meanwhile";
+
+    const bool wholeArrived = testing_support::pumpUntil ([&] {
+        processSilence (amp, 1, 2);
+        return amp.getCurrentIRSize() == whole;
+    }, 10000);
+    ASSERT_TRUE (wholeArrived) << "plays " << amp.getCurrentIRSize() << " taps";
+    EXPECT_EQ (reads, 2);
+    ASSERT_TRUE (processUntilResponseSize (amp, whole));
+
+    auto expected = readNormalisedResponse (file, whole);
+    expected.setSize (1, 2048, true);
+    EXPECT_TRUE (followsResponse (clickResponse (amp, 2, 2048), expected));
 }
 
 TEST (DrevanPowerAmp, PreparationOnTheAudioThreadLoadsWhatTheMessageThreadSettled)

@@ -186,18 +186,48 @@ struct HostileFile
 {
     const char* name;
     std::function<juce::File (const juce::File& folder)> make;
+    const char* reason; // as the page gives it after "Файл не взят: "
 };
 
+juce::File compressedWav (const juce::File& folder)
+{
+    WavBytes wav;
+    wav.formatTag = 2; // Microsoft ADPCM
+    wav.bitsPerSample = 4;
+    wav.data.assign (2048, 0x11);
+    return wav.writeTo (folder.getChildFile ("adpcm.wav"));
+}
+
+juce::File cutInsideItsHeader (const juce::File& folder)
+{
+    const auto good = testing_support::writeWav (folder.getChildFile ("whole.wav"), testing_support::makeDecayingNoise (1, 500, 4));
+    juce::MemoryBlock bytes;
+    good.loadFileAsData (bytes);
+    const auto file = folder.getChildFile ("cut.wav");
+    file.replaceWithData (bytes.getData(), 30);
+    return file;
+}
+
 const HostileFile hostileFiles[] = {
-    { "HugeChannelCount", [] (auto& f) { return bytesFile (f, testing_support::wavWithHugeChannelCount()); } },
-    { "SmplChunkClaiming600MB", [] (auto& f) { return bytesFile (f, testing_support::wavWithHugeSmplChunk()); } },
-    { "BextChunkClaiming3GB", [] (auto& f) { return bytesFile (f, testing_support::wavWithHugeBextChunk()); } },
-    { "NaNSample", [] (auto& f) { return bytesFile (f, testing_support::floatWavWith (std::numeric_limits<float>::quiet_NaN())); } },
+    { "HugeChannelCount", [] (auto& f) { return bytesFile (f, testing_support::wavWithHugeChannelCount()); },
+      "неподдерживаемая кодировка" },
+    { "SmplChunkClaiming600MB", [] (auto& f) { return bytesFile (f, testing_support::wavWithHugeSmplChunk()); }, "он повреждён" },
+    { "BextChunkClaiming3GB", [] (auto& f) { return bytesFile (f, testing_support::wavWithHugeBextChunk()); }, "он повреждён" },
+    { "CutInsideItsHeader", cutInsideItsHeader, "он повреждён" },
+    { "Compressed", compressedWav, "неподдерживаемая кодировка" },
+    { "NotAWave", [] (auto& f) {
+          const auto file = f.getChildFile ("notes.wav");
+          file.replaceWithText ("not a sound at all");
+          return file;
+      }, "это не WAV" },
+    { "NaNSample", [] (auto& f) { return bytesFile (f, testing_support::floatWavWith (std::numeric_limits<float>::quiet_NaN())); },
+      "сэмпл не является числом" },
     { "FolderNamedLikeAWav", [] (auto& f) {
           const auto folder = f.getChildFile ("x.wav");
           folder.createDirectory();
           return folder;
-      } },
+      }, "это не файл" },
+    { "Missing", [] (auto& f) { return f.getChildFile ("gone.wav"); }, "он не найден" },
 };
 
 enum class WayIn
@@ -287,7 +317,7 @@ protected:
 };
 } // namespace
 
-TEST_P (RefusedUserFile, LeavesThePreviousImpulsePlayingAndMarked)
+TEST_P (RefusedUserFile, LeavesThePreviousImpulsePlayingAndMarkedAndSaysWhy)
 {
     const auto& c = GetParam();
     const auto good = testing_support::writeWav (folder.file ("good.wav"), testing_support::makeDecayingNoise (2, 3000, 5));
@@ -316,6 +346,15 @@ TEST_P (RefusedUserFile, LeavesThePreviousImpulsePlayingAndMarked)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < after.getNumSamples(); ++i)
             ASSERT_NEAR (after.getSample (ch, i), before.getSample (ch, i), 1.0e-6f) << "channel " << ch << " sample " << i;
+
+    EXPECT_EQ (amp.getRefusalNotice(), juce::String::fromUTF8 ("Файл не взят: ") + juce::String::fromUTF8 (c.file.reason));
+
+    // The next choice that is taken, a file or a cabinet, takes the line away.
+    if (c.userFilePlaysBefore)
+        amp.buttonClicked (&amp.cabButtons[2]);
+    else
+        amp.dropZone.filesDropped ({ good.getFullPathName() }, 10, 10);
+    EXPECT_EQ (amp.getRefusalNotice(), juce::String());
 }
 
 namespace
@@ -350,6 +389,37 @@ TEST (UserImpulseFile, ARefusedFileInTheStateAtStartUpPlaysCabinetZero)
         EXPECT_EQ (amp.selectedCab.load(), 0);
         EXPECT_TRUE (amp.cabButtons[0].selected);
         EXPECT_EQ (amp.getCurrentIRSize(), 1024);
+    }
+}
+
+// The file a saved state names is read when the state is restored and not again when the device
+// prepares the chain at start-up.
+TEST (UserImpulseFile, ASavedStatesFileIsReadOnceAtStartUp)
+{
+    testing_support::TemporaryFolder folder;
+    const auto file = testing_support::writeWav (folder.file ("room.wav"), testing_support::makeDecayingNoise (2, 3000, 41));
+    StateBlock state;
+    state.powerAmp.selectedCab = -1;
+    state.powerAmp.userIrPath = file.getFullPathName();
+    juce::MemoryBlock block;
+    state.write (block);
+
+    for (const double deviceRate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (deviceRate);
+        QuorvaneAudioProcessor processor;
+        auto& amp = *dynamic_cast<DrevanPowerAmp*> (processor.getModule (4));
+        int reads = 0;
+        amp.readImpulseFile = [&reads] (const juce::File& f, const ImpulseFileReader::Limits& limits) {
+            ++reads;
+            return ImpulseFileReader::read (f, limits);
+        };
+
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        processor.prepareToPlay (deviceRate, 512);
+        EXPECT_EQ (reads, 1);
+        EXPECT_EQ (amp.selectedCab.load(), -1);
+        EXPECT_EQ (amp.getRefusalNotice(), juce::String());
     }
 }
 

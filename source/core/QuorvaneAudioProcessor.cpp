@@ -63,6 +63,8 @@ QuorvaneAudioProcessor::QuorvaneAudioProcessor()
 
 QuorvaneAudioProcessor::~QuorvaneAudioProcessor()
 {
+    cancelPendingUpdate();
+
     for (int i = 0; i < numSlotButtons; ++i)
         delete slotButtons[i];
 
@@ -261,16 +263,45 @@ void QuorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (sizeInBytes <= 0)
+        return;
+
+    // Without a message loop there is no other thread to hand over to.
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        loadState (data, (size_t) sizeInBytes);
+        return;
+    }
+
+    {
+        const juce::ScopedLock lock (handedOverLoadsLock);
+        handedOverLoads.emplace_back (data, (size_t) sizeInBytes);
+    }
+    triggerAsyncUpdate();
+}
+
+void QuorvaneAudioProcessor::handleAsyncUpdate()
+{
+    std::vector<juce::MemoryBlock> loads;
+    {
+        const juce::ScopedLock lock (handedOverLoadsLock);
+        loads.swap (handedOverLoads);
+    }
+
+    // Each in turn, as a file or cabinet one of them names may be refused and the one before kept.
+    for (const auto& load : loads)
+        loadState (load.getData(), load.getSize());
+}
+
+void QuorvaneAudioProcessor::loadState (const void* data, size_t sizeInBytes)
+{
     auto state = captureState();
-    if (sizeInBytes <= 0 || ! state.read (data, (size_t) sizeInBytes))
+    if (! state.read (data, sizeInBytes))
         return;
 
     applyState (state);
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        stateLoaded.sendSynchronousChangeMessage();
-    else
-        stateLoaded.sendChangeMessage();
+    stateLoaded.sendSynchronousChangeMessage();
 }
 
 StateBlock QuorvaneAudioProcessor::captureState() const

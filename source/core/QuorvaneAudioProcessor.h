@@ -6,12 +6,18 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <vector>
 
 class HoverButton;
 
 // The plug-in's processor: owns the eight module slots and the slot buttons, and runs the
 // signal road (input gain, the chain, output gain, routing, level taps) on every block.
-class QuorvaneAudioProcessor : public juce::AudioProcessor
+//
+// State loads happen on the message thread: the modules' pages and the settings a load rewrites
+// belong to it. JUCE's standalone application loads there (at start-up and from its menu); a
+// load from any other thread is handed to the message thread whole and happens there.
+class QuorvaneAudioProcessor : public juce::AudioProcessor,
+                               private juce::AsyncUpdater
 {
 public:
     static constexpr int numSlots = 8;
@@ -84,9 +90,8 @@ public:
 
     float** monoChannelPointer = nullptr;
 
-    // Tells its listeners (the open editor) that setStateInformation has rewritten the fields, so
-    // what they show follows at once: synchronously when the load runs on the message thread,
-    // else with the next turn of the message loop.
+    // Tells its listeners (the open editor), synchronously on the message thread, that a state
+    // load has rewritten the fields, so what they show follows at once.
     juce::ChangeBroadcaster stateLoaded;
 
     // How many blocks the safety net has silenced because their output held a sample that is not
@@ -101,6 +106,15 @@ private:
     // load followed by a save keeps what no live field holds.
     StateBlock captureState() const;
     void applyState (const StateBlock& state);
+    // Message thread: reads a state block into the fields and tells the editor.
+    void loadState (const void* data, size_t sizeInBytes);
+    // Message thread: the loads handed over from other threads, in the order they were made.
+    void handleAsyncUpdate() override;
+
+    // Loads made on other threads, waiting for the message thread: appended by those threads,
+    // taken by the message thread, both under the lock (neither is the audio thread).
+    juce::CriticalSection handedOverLoadsLock;
+    std::vector<juce::MemoryBlock> handedOverLoads;
 
     StateBlock storedState; // message thread only
 

@@ -107,14 +107,27 @@ void DrevanPowerAmp::prepare (const juce::dsp::ProcessSpec& spec)
 
     // Only the message thread may look at files and wait for JUCE's loader. There the response
     // is queued first, so the convolution's preparation finishes loading it at once and the
-    // chain never plays dry while it loads. On the audio thread the preparation loads the
-    // choice the message thread settled last, and JUCE reads it on its own thread afterwards.
-    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    // chain never plays dry while it loads; the settled file is read again only when the
+    // settings changed behind the page's back or this rate needs more of it than was read. On
+    // any other thread the preparation loads the choice the message thread settled last, and
+    // JUCE reads it on its own thread afterwards.
+    const bool onMessageThread = std::this_thread::get_id() == messageThread;
     impulseLoadPending.store (false, std::memory_order_relaxed);
 
     if (onMessageThread)
     {
-        settleChoice();
+        if (settingsChangedSinceSettled() || settledSamplesTooShortFor (spec.sampleRate))
+        {
+            settleChoice();
+            showWhatPlays();
+        }
+        else
+        {
+            // Fresh copies of what was read, for this preparation and the loads after it.
+            lastGoodChoice.length = irLengthSamples.load();
+            publishChoice (lastGoodChoice);
+        }
+
         loadChosenImpulse (LengthFrom::setting, spec.sampleRate);
         prepareConvolution (spec, true);
     }
@@ -174,8 +187,7 @@ void DrevanPowerAmp::loadChosenImpulse (LengthFrom lengthFrom, double deviceRate
 
     // JUCE reads `size` frames (0: all) at the response's own rate and resamples them to the
     // device's: at most as many frames as make maxResponseTaps there.
-    const auto rate = deviceRate > 0.0 ? deviceRate : cabinetRate;
-    const auto longest = (size_t) juce::jmax (1.0, std::floor (maxResponseTaps * choice.sourceRate / rate));
+    const auto longest = (size_t) longestFrames (choice.sourceRate, deviceRate);
     if (size == 0 || size > longest)
         size = longest;
 
@@ -194,6 +206,8 @@ void DrevanPowerAmp::loadChosenImpulse (LengthFrom lengthFrom, double deviceRate
         // The first `size` frames, as JUCE would read them from the file: shortened in place,
         // without reallocating, and moved on.
         auto& samples = choice.copies[(size_t) choice.copiesUsed++];
+        if (choice.cutAtReadLimit && (juce::int64) longest > (juce::int64) samples.getNumSamples())
+            rereadWanted.store (true, std::memory_order_release);
         const int frames = (int) juce::jmin ((juce::int64) size, (juce::int64) samples.getNumSamples());
         samples.setSize (samples.getNumChannels(), frames, true, false, true);
         convolution.loadImpulseResponse (std::move (samples), choice.sourceRate, Convolution::Stereo::yes,
@@ -231,14 +245,9 @@ void DrevanPowerAmp::recomputeFilterParameters()
 //==============================================================================
 void DrevanPowerAmp::loadImpulse()
 {
-    requestImpulseLoad();
-}
-
-DrevanPowerAmp::LoadOutcome DrevanPowerAmp::requestImpulseLoad()
-{
-    const auto outcome = settleChoice();
+    settleChoice();
     impulseLoadPending.store (true, std::memory_order_release);
-    return outcome;
+    showWhatPlays();
 }
 
 void DrevanPowerAmp::updateFilters()
@@ -246,21 +255,23 @@ void DrevanPowerAmp::updateFilters()
     filterUpdatePending.store (true, std::memory_order_release);
 }
 
-DrevanPowerAmp::LoadOutcome DrevanPowerAmp::settleChoice()
+void DrevanPowerAmp::settleChoice()
 {
-    auto outcome = LoadOutcome::asChosen;
     const int cab = selectedCab.load();
     ImpulseChoice choice;
+    juce::String notice;
 
     if (cab == -1)
     {
-        auto read = ImpulseFileReader::read (userIrPath, readingLimits());
+        const auto limits = readingLimits();
+        auto read = readImpulseFile (userIrPath, limits);
 
         if (read.isUsable())
         {
             choice.cabinet = -1;
             choice.file = userIrPath;
             choice.sourceRate = read.sampleRate;
+            choice.cutAtReadLimit = read.samples.getNumSamples() >= longestFrames (read.sampleRate, limits.deviceRate);
             choice.samples = std::make_shared<const juce::AudioBuffer<float>> (std::move (read.samples));
         }
         else
@@ -269,7 +280,7 @@ DrevanPowerAmp::LoadOutcome DrevanPowerAmp::settleChoice()
             // keeps playing, from the samples read when it was chosen, and the settings say what
             // that is. A new module's previous response is cabinet 0; the refused path stays,
             // but with a cabinet selected the next save no longer stores it.
-            outcome = LoadOutcome::keptPrevious;
+            notice = refusalNoticeFor (read, userIrPath);
             choice = lastGoodChoice;
 
             selectedCab = choice.cabinet;
@@ -285,7 +296,6 @@ DrevanPowerAmp::LoadOutcome DrevanPowerAmp::settleChoice()
     {
         // Only a damaged state block can name a cabinet the table does not have.
         selectedCab = 0;
-        outcome = LoadOutcome::fellBackToFirst;
     }
 
     choice.length = irLengthSamples.load();
@@ -293,7 +303,54 @@ DrevanPowerAmp::LoadOutcome DrevanPowerAmp::settleChoice()
     settledCab = selectedCab.load();
     settledFile = userIrPath;
     publishChoice (choice);
-    return outcome;
+
+    if (notice != refusalNotice)
+    {
+        refusalNotice = notice;
+        if (pageParent != nullptr)
+            pageParent->repaint (refusalNoticeArea());
+    }
+}
+
+bool DrevanPowerAmp::settingsChangedSinceSettled() const
+{
+    const int cab = selectedCab.load();
+    return cab != settledCab || (cab == -1 && userIrPath != settledFile);
+}
+
+juce::int64 DrevanPowerAmp::longestFrames (double sourceRate, double deviceRate)
+{
+    // The reader never reads for a device slower than the slowest file it takes; nor is a
+    // response cut for one. Before any preparation the cabinets' rate stands in.
+    const auto rate = deviceRate > 0.0 ? juce::jmax (deviceRate, minFileRate) : cabinetRate;
+    return ImpulseFileReader::framesForTaps (maxResponseTaps, sourceRate, rate);
+}
+
+bool DrevanPowerAmp::settledSamplesTooShortFor (double deviceRate) const
+{
+    return lastGoodChoice.cabinet < 0 && lastGoodChoice.cutAtReadLimit && lastGoodChoice.samples != nullptr
+           && longestFrames (lastGoodChoice.sourceRate, deviceRate) > lastGoodChoice.samples->getNumSamples();
+}
+
+void DrevanPowerAmp::rereadSettledFileForRate()
+{
+    const auto deviceRate = (double) sampleRate.load (std::memory_order_relaxed);
+    if (! settledSamplesTooShortFor (deviceRate))
+        return;
+
+    // Whatever became of the file since, the shorter response it gave keeps playing unless this
+    // read gives more of it.
+    auto read = readImpulseFile (lastGoodChoice.file, readingLimits());
+    lastGoodChoice.cutAtReadLimit = false;
+    if (! read.isUsable() || read.samples.getNumSamples() <= lastGoodChoice.samples->getNumSamples())
+        return;
+
+    lastGoodChoice.sourceRate = read.sampleRate;
+    lastGoodChoice.cutAtReadLimit = read.samples.getNumSamples() >= longestFrames (read.sampleRate, deviceRate);
+    lastGoodChoice.samples = std::make_shared<const juce::AudioBuffer<float>> (std::move (read.samples));
+    lastGoodChoice.length = irLengthSamples.load();
+    publishChoice (lastGoodChoice);
+    impulseLoadPending.store (true, std::memory_order_release);
 }
 
 void DrevanPowerAmp::publishChoice (const ImpulseChoice& choice)
@@ -302,6 +359,7 @@ void DrevanPowerAmp::publishChoice (const ImpulseChoice& choice)
     handOver.cabinet = choice.cabinet;
     handOver.length = choice.length;
     handOver.sourceRate = choice.sourceRate;
+    handOver.cutAtReadLimit = choice.cutAtReadLimit;
     if (choice.samples != nullptr)
         for (auto& copy : handOver.copies)
             copy.makeCopyOf (*choice.samples);
@@ -316,10 +374,15 @@ ImpulseFileReader::Limits DrevanPowerAmp::readingLimits() const
 
 void DrevanPowerAmp::timerCallback()
 {
-    const int cab = selectedCab.load();
-    if (cab != settledCab || (cab == -1 && userIrPath != settledFile))
+    if (settingsChangedSinceSettled())
     {
+        // Settled for the next preparation, which may run on the audio thread.
         settleChoice();
+        showWhatPlays();
+    }
+    else if (rereadWanted.exchange (false, std::memory_order_acquire))
+    {
+        rereadSettledFileForRate();
     }
     else if (reloadWanted.exchange (false, std::memory_order_acquire))
     {
@@ -330,25 +393,17 @@ void DrevanPowerAmp::timerCallback()
     }
 }
 
-bool DrevanPowerAmp::canDecodeImpulseFile (const juce::File& file)
-{
-    return ImpulseFileReader::read (file, { minFileRate, maxFileRate, maxResponseTaps, cabinetRate }).isUsable();
-}
-
 void DrevanPowerAmp::takeLoadedSettings()
 {
+    jassert (std::this_thread::get_id() == messageThread);
+
     // The corners are recomputed at the next block whatever else the load changed.
     updateFilters();
 
-    const int cab = selectedCab.load();
-    const bool namesAnotherResponse = cab != settledCab || (cab == -1 && userIrPath != settledFile)
-                                      || irLengthSamples.load() != lastGoodChoice.length;
-    if (! namesAnotherResponse)
-        return;
-
-    requestImpulseLoad();
-    markSelectedCabinet();
-    rememberSettingsShownOnPage();
+    if (settingsChangedSinceSettled() || irLengthSamples.load() != lastGoodChoice.length)
+        loadImpulse();
+    else
+        showWhatPlays();
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

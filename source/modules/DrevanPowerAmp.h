@@ -17,16 +17,19 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <thread>
 
 // The power amplifier and cabinet: convolves the guitar with one of twelve embedded cabinet
 // responses or with the user's WAV file, then optionally cuts lows and highs with two
 // state-variable filters. Never bypassed.
 //
-// Threads: the page writes the settings on the message thread while the audio thread
-// convolves. The convolution is only ever touched by the thread that runs prepare or process
-// (JUCE's Convolution must not be loaded or reset while another thread is inside process), and
-// the filters' shared parameters are rewritten only there too; the page hands both over
-// through pending flags that the next block acts on.
+// Threads: the page and state loads write the settings on the message thread while the audio
+// thread convolves. The convolution is only ever touched by the thread that runs prepare or
+// process (JUCE's Convolution must not be loaded or reset while another thread is inside
+// process), and the filters' shared parameters are rewritten only there too; the page hands both
+// over through pending flags that the next block acts on. The module is built on the message
+// thread, and prepare tells that thread from the others by the id kept then: JUCE's own test
+// takes a mutex, which the audio thread must not.
 class DrevanPowerAmp : public AudioModule,
                        public juce::Button::Listener,
                        public juce::Slider::Listener,
@@ -113,8 +116,10 @@ public:
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider* slider) override;
 
-    // Message thread: settles which response selectedCab and userIrPath name (falling back
-    // where they name nothing usable) and asks the audio thread to load it at its next block.
+    // Message thread (the page after a cabinet click, a dialog file or a drop; a state load):
+    // settles which response selectedCab and userIrPath name (keeping the one that plays where
+    // they name nothing usable, and saying why on the page), asks the audio thread to load it at
+    // its next block, and marks on the page what will play.
     void loadImpulse();
     // Message thread: asks the audio thread to recompute both cut filters at its next block.
     void updateFilters();
@@ -126,15 +131,24 @@ public:
     // Makes the page's buttons agree with selectedCab: that cabinet marked, the rest plain.
     void markSelectedCabinet();
 
-    // Message thread, after a state load rewrote the settings: the cut filters are recomputed at
-    // the next block, and when the settings name another response than the one settled last
-    // (cabinet, file or length), that one is handed to the audio thread as a page request is,
-    // and the page marks what will play.
+    // Message thread only (the processor hands a load from elsewhere over to it), after a state
+    // load rewrote the settings: the cut filters are recomputed at the next block, and when the
+    // settings name another response than the one settled last (cabinet, file or length), that
+    // one is loaded as a page request is.
     void takeLoadedSettings();
 
-    // Whether the file would be taken as an impulse response (ImpulseFileReader says what is
-    // taken), read as for a 44.1 kHz device.
-    static bool canDecodeImpulseFile (const juce::File& file);
+    // Message thread: why the last file chosen (button, drop or saved state) was not taken, as the
+    // page shows it under the roller of its impulse panel; empty after a choice that was taken.
+    const juce::String& getRefusalNotice() const noexcept { return refusalNotice; }
+    // Where the page draws that line, in the editor's coordinates.
+    static juce::Rectangle<int> refusalNoticeArea() { return { 500, 377, 300, 19 }; }
+    static constexpr float refusalNoticeFontHeight = 16.0f;
+    // The line for a file the reader refused.
+    static juce::String refusalNoticeFor (const ImpulseFileReader::Result& refused, const juce::File& file);
+
+    // Reads a user's file for the device's rate. Replaceable so a test can count the reads.
+    std::function<ImpulseFileReader::Result (const juce::File&, const ImpulseFileReader::Limits&)> readImpulseFile =
+        ImpulseFileReader::read;
 
     // Audio thread: forgets everything the convolution and the cut filters hold of past samples.
     void clearProcessingMemory() override;
@@ -159,9 +173,12 @@ private:
         juce::File file;
         int length = 1024;
         double sourceRate = cabinetRate; // the response's own rate, which JUCE resamples from
-        // A user file's samples as read when it was chosen: the file itself is never read again
-        // for this choice, so a refused file can fall back to it whatever became of the file.
+        // A user file's samples as read when it was chosen: the file itself is read again for this
+        // choice only when a device rate needs more of it than was read, so a refused file can
+        // fall back to it whatever became of the file.
         std::shared_ptr<const juce::AudioBuffer<float>> samples;
+        // The read stopped at the frames the device rate of the time needed: the file may hold more.
+        bool cutAtReadLimit = false;
     };
 
     // A choice as the loading thread takes it. A user response goes to JUCE as samples, moved
@@ -172,15 +189,9 @@ private:
         int cabinet = 0;
         int length = 1024;
         double sourceRate = cabinetRate;
+        bool cutAtReadLimit = false;
         std::array<juce::AudioBuffer<float>, 2> copies;
         int copiesUsed = 0; // loading side
-    };
-
-    enum class LoadOutcome
-    {
-        asChosen,           // the settings named something usable
-        fellBackToFirst,    // a cabinet the table does not have: cabinet 0
-        keptPrevious        // a file refused (missing, a folder, not a usable WAV): the last good response stays
     };
 
     void timerCallback() override;
@@ -189,8 +200,17 @@ private:
     // gives the load button its native dialog (DrevanPowerAmpPage.cpp, with the rest of the page).
     void buildPage();
 
-    LoadOutcome settleChoice();
-    LoadOutcome requestImpulseLoad();
+    // Settles which response the settings name: a refused file (missing, a folder, not a usable
+    // WAV) keeps the last good response and says why; a cabinet the table lacks gives cabinet 0.
+    void settleChoice();
+    // Whether the settings name another response than the one settled last.
+    bool settingsChangedSinceSettled() const;
+    // Whether a device at this rate needs more of the settled file than was read.
+    bool settledSamplesTooShortFor (double deviceRate) const;
+    // The settled file read again for the rate prepared now, and handed to the loading thread.
+    void rereadSettledFileForRate();
+    // The page after a settle: the cabinet that plays marked, the refusal line redrawn.
+    void showWhatPlays();
     // Takes the newest settled choice and queues it: at its own length after a page request,
     // at the current length in a preparation.
     enum class LengthFrom { choice, setting };
@@ -203,6 +223,8 @@ private:
     void publishChoice (const ImpulseChoice& choice);
     // How large a user file is read for the device's rate: what the convolution may keep of it.
     ImpulseFileReader::Limits readingLimits() const;
+    // How many frames of a response at sourceRate make the longest response at the device's rate.
+    static juce::int64 longestFrames (double sourceRate, double deviceRate);
     // The part of a block that the convolution and the filters were prepared for, and no more.
     void processPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples, size_t numChannels);
 
@@ -268,6 +290,13 @@ private:
     // Hand-over flag: set (release) by a load that found both copies of a user response used;
     // the message thread's timer takes it (acquire) and sends the choice again.
     std::atomic<bool> reloadWanted { false };
+    // Hand-over flag: set (release) by a load at a device rate that needs more of the user's file
+    // than was read; the message thread's timer takes it (acquire), reads the file again and
+    // sends it. Until then the shorter response plays.
+    std::atomic<bool> rereadWanted { false };
+
+    // The thread that built the module, JUCE's message thread; compared without a lock.
+    const std::thread::id messageThread = std::this_thread::get_id();
 
     // Loading side only: what the convolution was last prepared for, and how many channels
     // the filters were (none before the first preparation: process then leaves the block alone).
@@ -283,6 +312,9 @@ private:
     int pageCab = 0;
     int pageLength = 1024;
     juce::File pageFile;
+    juce::String refusalNotice;
+    // The editor the page is shown on, to repaint the refusal line; null while hidden.
+    juce::Component::SafePointer<juce::Component> pageParent;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrevanPowerAmp)
 };

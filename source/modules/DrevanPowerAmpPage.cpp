@@ -79,16 +79,49 @@ void DrevanPowerAmp::paintPage (bool skipBackground, juce::Graphics& g)
         g.drawFittedText (utf8 (caption.text), caption.x, caption.y, caption.width, caption.height,
                           juce::Justification::centred, 5);
     }
+
+    // Why the last file chosen was not taken: on the parchment between the impulse panel's roller
+    // and its frame, the one strip of the page that nothing else uses.
+    if (refusalNotice.isNotEmpty())
+    {
+        g.setFont (getEmbeddedFont().withHeight (refusalNoticeFontHeight));
+        g.drawFittedText (refusalNotice, refusalNoticeArea(), juce::Justification::centred, 1);
+    }
+}
+
+juce::String DrevanPowerAmp::refusalNoticeFor (const ImpulseFileReader::Result& refused, const juce::File& file)
+{
+    using Refusal = ImpulseFileReader::Refusal;
+    using LayoutRefusal = WaveFileLayout::Refusal;
+
+    const auto why = refused.refusal;
+    const auto layout = refused.layoutRefusal;
+    if (why == Refusal::none)
+        return {};
+
+    // Anything not named below is damage: a file that cannot be read to the end of what it
+    // declares, chunks that lie, repeat or are missing, and whatever the reader learns to refuse.
+    const char* reason = "он повреждён";
+    if (why == Refusal::notARegularFile)
+        reason = file != juce::File() && ! file.exists() ? "он не найден" : "это не файл";
+    else if (why == Refusal::nonFiniteSample)
+        reason = "сэмпл не является числом";
+    else if (why == Refusal::rateOutOfRange
+             || (why == Refusal::notAUsableWave
+                 && (layout == LayoutRefusal::unsupportedEncoding || layout == LayoutRefusal::unsupportedChannels)))
+        reason = "неподдерживаемая кодировка";
+    else if (why == Refusal::notAUsableWave && layout == LayoutRefusal::notRiffWave)
+        reason = "это не WAV";
+
+    return utf8 ("Файл не взят: ") + utf8 (reason);
 }
 
 void DrevanPowerAmp::showControls (juce::Component& parent)
 {
     // A state load changed the selection while the page was away: mark what it names now.
     if (pageSettingsChangedElsewhere())
-    {
-        markSelectedCabinet();
-        rememberSettingsShownOnPage();
-    }
+        showWhatPlays();
+    pageParent = &parent;
 
     auto setUpKnob = [this] (juce::Slider& knob, double minimum, double maximum, double value,
                              juce::Rectangle<int> bounds)
@@ -160,6 +193,7 @@ void DrevanPowerAmp::hideControls (juce::Component& parent)
                                                                    &lowCutSlider, &highCutSlider, &lowCutLabel, &highCutLabel })
         parent.removeChildComponent (control);
 
+    pageParent = nullptr;
     parent.repaint();
 }
 
@@ -188,14 +222,7 @@ void DrevanPowerAmp::buttonClicked (juce::Button* button)
             continue;
 
         selectedCab = i;
-        requestImpulseLoad();
-        cabButtons[(size_t) i].markSelected (irLengthSamples.load());
-
-        for (int other = 0; other < numCabinets; ++other)
-            if (other != i)
-                cabButtons[(size_t) other].clearMark();
-
-        rememberSettingsShownOnPage();
+        loadImpulse(); // marks button i, clears the others
     }
 }
 
@@ -225,15 +252,14 @@ void DrevanPowerAmp::useUserFile (const juce::File& file)
 {
     userIrPath = file;
     selectedCab = -1;
-    const auto outcome = requestImpulseLoad();
+    // Clears every mark; a file that is not taken leaves the previous response playing, and its
+    // cabinet, if it was one, marked.
+    loadImpulse();
+}
 
-    for (auto& button : cabButtons)
-        button.clearMark();
-
-    // A file that could not be decoded leaves the previous response playing: show that one.
-    if (outcome == LoadOutcome::keptPrevious)
-        markSelectedCabinet();
-
+void DrevanPowerAmp::showWhatPlays()
+{
+    markSelectedCabinet();
     rememberSettingsShownOnPage();
 }
 

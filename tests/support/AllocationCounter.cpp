@@ -1,8 +1,11 @@
 #include "support/AllocationCounter.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <new>
+#include <pthread.h>
 
 // ASan, TSan and MSan bring their own allocator and intercept malloc and operator new: replacing
 // them here would hand the sanitizer's blocks to glibc's free. Under those sanitizers the count
@@ -141,6 +144,68 @@ void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { __lib
 
 #endif
 
+//==============================================================================
+// Mutex locks: the binary's own pthread_mutex_lock and pthread_mutex_trylock count, then forward
+// to what would have run without them.
+namespace
+{
+thread_local bool countingLocksOnThisThread = false;
+thread_local std::size_t locksOnThisThread = 0;
+
+using MutexCall = int (*) (pthread_mutex_t*);
+
+// ASan and TSan bring interceptors of their own (TSan for both calls, ASan for the lock only);
+// where one is linked in, it comes next, so the sanitizer keeps its bookkeeping of locks.
+extern "C" int __interceptor_pthread_mutex_lock (pthread_mutex_t*) __attribute__ ((weak));
+extern "C" int __interceptor_pthread_mutex_trylock (pthread_mutex_t*) __attribute__ ((weak));
+
+// Otherwise the C library's, looked up on first use: its lock is needed before any constructor
+// runs. dlsym takes the loader's internal lock, not this one, so it cannot come back here.
+MutexCall nextDefinition (std::atomic<MutexCall>& cached, MutexCall interceptor, const char* name) noexcept
+{
+    if (interceptor != nullptr)
+        return interceptor;
+
+    auto call = cached.load (std::memory_order_relaxed);
+    if (call == nullptr)
+    {
+        call = reinterpret_cast<MutexCall> (dlsym (RTLD_NEXT, name));
+        cached.store (call, std::memory_order_relaxed);
+    }
+    return call;
+}
+
+std::atomic<MutexCall> libcLock { nullptr }, libcTryLock { nullptr };
+
+MutexCall forwardLock() noexcept
+{
+    return nextDefinition (libcLock, __interceptor_pthread_mutex_lock, "pthread_mutex_lock");
+}
+
+MutexCall forwardTryLock() noexcept
+{
+    return nextDefinition (libcTryLock, __interceptor_pthread_mutex_trylock, "pthread_mutex_trylock");
+}
+
+void noteLock() noexcept
+{
+    if (countingLocksOnThisThread)
+        ++locksOnThisThread;
+}
+} // namespace
+
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
+{
+    noteLock();
+    return forwardLock() (mutex);
+}
+
+extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex) noexcept
+{
+    noteLock();
+    return forwardTryLock() (mutex);
+}
+
 namespace testing_support
 {
 ScopedAllocationCounter::ScopedAllocationCounter()
@@ -152,4 +217,13 @@ ScopedAllocationCounter::ScopedAllocationCounter()
 ScopedAllocationCounter::~ScopedAllocationCounter() { countingOnThisThread = wasCounting; }
 
 std::size_t ScopedAllocationCounter::count() const { return allocationsOnThisThread - startCount; }
+
+ScopedLockCounter::ScopedLockCounter() : startCount (locksOnThisThread), wasCounting (countingLocksOnThisThread)
+{
+    countingLocksOnThisThread = true;
+}
+
+ScopedLockCounter::~ScopedLockCounter() { countingLocksOnThisThread = wasCounting; }
+
+std::size_t ScopedLockCounter::count() const { return locksOnThisThread - startCount; }
 } // namespace testing_support

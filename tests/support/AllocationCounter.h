@@ -22,4 +22,24 @@ private:
     std::size_t startCount;
     bool wasCounting;
 };
+
+// Counts pthread mutex locks (and attempts) taken on the calling thread while an instance lives:
+// std::mutex, juce::CriticalSection and every other lock built on a pthread mutex. The test
+// binary puts its own pthread_mutex_lock in front of the C library's, or of the sanitizer's
+// interceptor under ASan and TSan, so those still see every lock.
+class ScopedLockCounter
+{
+public:
+    ScopedLockCounter();
+    ~ScopedLockCounter();
+
+    std::size_t count() const;
+
+    ScopedLockCounter (const ScopedLockCounter&) = delete;
+    ScopedLockCounter& operator= (const ScopedLockCounter&) = delete;
+
+private:
+    std::size_t startCount;
+    bool wasCounting;
+};
 } // namespace testing_support
