@@ -274,7 +274,7 @@ std::vector<TextCase> paintedCaptions()
         caption ("power amp", 4, "Срезать\nверх:", { 627, 550, 70, 60 }, 20, J::centred),
         buttonText ("power amp drop zone", 4, utf8 ("или\n пертащите файл сюда"), { 620, 430, 100, 100 }),
         // the line a refused file leaves, at its longest (the recorded page shows it)
-        caption ("power amp refusal", 4, "Файл не взят: неподдерживаемая кодировка", DrevanPowerAmp::refusalNoticeArea(),
+        caption ("power amp refusal", 4, "Файл не загружен: неподдерживаемая кодировка", DrevanPowerAmp::refusalNoticeArea(),
                  DrevanPowerAmp::refusalNoticeFontHeight, J::centred),
         // reverb
         caption ("reverb", 5, "Померы\nчертога", { 330, 377, 95, 30 }, 27, J::centredTop,
@@ -330,7 +330,7 @@ std::vector<TextCase> longestTexts()
     for (const auto* reason : { "это не WAV", "он повреждён", "неподдерживаемая кодировка", "сэмпл не является числом",
                                 "это не файл", "он не найден" })
     {
-        TextCase notice { "power amp refusal", 4, utf8 ("Файл не взят: ") + utf8 (reason),
+        TextCase notice { "power amp refusal", 4, utf8 ("Файл не загружен: ") + utf8 (reason),
                           DrevanPowerAmp::refusalNoticeArea().toFloat(), DrevanPowerAmp::refusalNoticeFontHeight,
                           J::centred, 1, false, nullptr };
         cases.push_back (notice);

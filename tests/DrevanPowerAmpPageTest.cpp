@@ -593,7 +593,7 @@ TEST (DrevanPowerAmpPictures, WholePageWithItsControls)
         return refused;
     };
     amp.dropZone.filesDropped ({ "/nowhere/odd.wav" }, 10, 10);
-    ASSERT_EQ (amp.getRefusalNotice(), utf8 ("Файл не взят: неподдерживаемая кодировка"));
+    ASSERT_EQ (amp.getRefusalNotice(), utf8 ("Файл не загружен: неподдерживаемая кодировка"));
 
     const auto picture = testing_support::paintComponent (editor);
     testing_support::writePng (picture, "power-amp-page.png");
@@ -759,7 +759,7 @@ TEST_P (LoadsOnScreen, TheCabinetThatPlaysIsMarkedAndTheRefusalSaidAtOnce)
         EXPECT_EQ (amp.cabButtons[(size_t) sequence.markedCabinet].getButtonText(),
                    markedText (sequence.markedCabinet, sequence.markedLength));
     }
-    EXPECT_EQ (amp.getRefusalNotice(), utf8 ("Файл не взят: ") + utf8 (sequence.reason));
+    EXPECT_EQ (amp.getRefusalNotice(), utf8 ("Файл не загружен: ") + utf8 (sequence.reason));
 
     const auto screen = window.screen();
     EXPECT_EQ (differingPixels (screen.getClippedImage (cabinetGridArea), expectedGrid (sequence.markedCabinet, sequence.markedLength)), 0)

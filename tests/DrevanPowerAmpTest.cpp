@@ -401,7 +401,7 @@ TEST_P (UndecodableImpulseFile, IsRefusedWithAReasonWhereAGoodFileIsTaken)
     amp.userIrPath = makeBadFile();
     amp.loadImpulse();
     EXPECT_EQ (amp.selectedCab.load(), 0);
-    EXPECT_TRUE (amp.getRefusalNotice().startsWith (juce::String::fromUTF8 ("Файл не взят: ")));
+    EXPECT_TRUE (amp.getRefusalNotice().startsWith (juce::String::fromUTF8 ("Файл не загружен: ")));
 
     amp.selectedCab = -1;
     amp.userIrPath = folder.file ("good.wav");

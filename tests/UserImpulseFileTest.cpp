@@ -186,7 +186,7 @@ struct HostileFile
 {
     const char* name;
     std::function<juce::File (const juce::File& folder)> make;
-    const char* reason; // as the page gives it after "Файл не взят: "
+    const char* reason; // as the page gives it after "Файл не загружен: "
 };
 
 juce::File compressedWav (const juce::File& folder)
@@ -347,7 +347,7 @@ TEST_P (RefusedUserFile, LeavesThePreviousImpulsePlayingAndMarkedAndSaysWhy)
         for (int i = 0; i < after.getNumSamples(); ++i)
             ASSERT_NEAR (after.getSample (ch, i), before.getSample (ch, i), 1.0e-6f) << "channel " << ch << " sample " << i;
 
-    EXPECT_EQ (amp.getRefusalNotice(), juce::String::fromUTF8 ("Файл не взят: ") + juce::String::fromUTF8 (c.file.reason));
+    EXPECT_EQ (amp.getRefusalNotice(), juce::String::fromUTF8 ("Файл не загружен: ") + juce::String::fromUTF8 (c.file.reason));
 
     // The next choice that is taken, a file or a cabinet, takes the line away.
     if (c.userFilePlaysBefore)

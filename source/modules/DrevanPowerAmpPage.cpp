@@ -113,7 +113,7 @@ juce::String DrevanPowerAmp::refusalNoticeFor (const ImpulseFileReader::Result& 
     else if (why == Refusal::notAUsableWave && layout == LayoutRefusal::notRiffWave)
         reason = "это не WAV";
 
-    return utf8 ("Файл не взят: ") + utf8 (reason);
+    return utf8 ("Файл не загружен: ") + utf8 (reason);
 }
 
 void DrevanPowerAmp::showControls (juce::Component& parent)
