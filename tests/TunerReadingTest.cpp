@@ -5,6 +5,7 @@
 #include "modules/Tuner.h"
 #include "modules/TunerPitchEstimator.h"
 #include "support/GuitarTones.h"
+#include "support/SpectralPeak.h"
 #include "support/TunerPlayback.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 using namespace testing_support;
@@ -99,14 +101,15 @@ double rms (const Tone& tone, double hz, double sampleRate)
     return std::sqrt (sum / Tuner::fftSize);
 }
 
-// Checks both readings of a note against its frequency and name; returns the worse error.
-double expectNote (const Readings& readings, double hz, const char* note, double toleranceCents, const juce::String& where)
+// Checks both readings of a note against the frequencies each should read and the note's name;
+// returns the worse error.
+double expectNote (const Readings& readings, double firstHz, double steadyHz, const char* note, double toleranceCents, const juce::String& where)
 {
     double worst = 0.0;
-    for (const auto& [which, reading] : { std::pair { "first", readings.first }, std::pair { "steady", readings.steady } })
+    for (const auto& [which, reading, hz] : { std::tuple { "first", readings.first, firstHz }, std::tuple { "steady", readings.steady, steadyHz } })
     {
         const auto cents = 1200.0 * std::log2 (reading / hz);
-        EXPECT_LE (std::abs (cents), toleranceCents) << where << ", " << which << " reading " << reading << " Hz";
+        EXPECT_LE (std::abs (cents), toleranceCents) << where << ", " << which << " reading " << reading << " Hz against " << hz << " Hz";
         EXPECT_EQ (readoutLines (reading)[3], juce::String (note)) << where << ", " << which << " reading " << reading << " Hz";
         worst = std::max (worst, std::isfinite (cents) ? std::abs (cents) : 1200.0);
     }
@@ -222,7 +225,7 @@ TEST (TunerReading, NamesThePlayedNoteWithinAFewCents)
             const auto steadyAndClean = tone.decay == 0.0 && sound.noiseBelowToneDb == 0.0 && sound.ringingNote == 0;
             const auto tolerance = hz < 70.0 ? 10.0 : steadyAndClean ? 1.0 : 3.0;
             const auto where = juce::String (sound.what) + " at " + juce::String (hz, 3) + " Hz, " + juce::String (device.sampleRate) + " Hz rate";
-            const auto cents = expectNote (readingsOf (device, signal), hz, sound.note, tolerance, where);
+            const auto cents = expectNote (readingsOf (device, signal), hz, hz, sound.note, tolerance, where);
 
             if (cents > worstCents)
             {
@@ -239,28 +242,49 @@ TEST (TunerReading, NamesThePlayedNoteWithinAFewCents)
 // A plucked string through the overdrive and the high-gain preamp, both turned all the way up,
 // the way a drive pedal before the interface shapes it: the pedals' filters leave the fundamental
 // under the second and third partials, and the hiss they lift with it leaves it no clear peak.
+//
+// A driven pluck's fundamental is not quite the string's: as the string decays, the clipper's
+// working point moves and the phase of the fundamental it puts out drifts. So each reading is held
+// to the fundamental of the very stretch it reads, measured apart from the tuner. On the low E
+// that fundamental lies 5.5 and 2.7 cents flat at 44.1 kHz, 4.5 and 1.2 cents flat at 48 kHz (the
+// Hann-windowed stretch's peak on a continuous axis; the fundamental's phase advance between
+// overlapping 8192-sample windows, weighted alike, agrees within 0.2 cents), while within a
+// stretch it wanders 20 to 40 cents either way. The tuner reads within 2.1 cents of it (1.6 to 6.7
+// cents flat of the string), the higher strings within 1.2 cents. The same E held steady through
+// the same drive is exactly periodic: its fundamental measures the note within 0.2 cents, and the
+// tuner reads it within 0.2 cents.
 TEST (TunerReading, NamesTheNoteOfAnOverdrivenGuitar)
 {
+    enum class Playing
+    {
+        pluck, // read within 3 cents of the fundamental its stretch holds
+        held,  // a string held at its first strength, periodic: read within 3 cents of the note
+        chord, // only the name is checked
+    };
+
     struct Played
     {
         std::vector<int> midiNotes;
         const char* note;
-        double toleranceCents; // 0: the name alone
+        Playing playing;
     };
 
     const Played played[] = {
-        { { 40 }, "E", 8.0 }, // the hiss lies over a fundamental the filters cut the most
-        { { 45 }, "A", 3.0 },
-        { { 50 }, "D", 3.0 },
-        { { 54 }, "F#", 3.0 },
-        { { 59 }, "B", 3.0 },
-        { { 64 }, "E", 3.0 },
+        { { 40 }, "E", Playing::pluck },
+        { { 45 }, "A", Playing::pluck },
+        { { 50 }, "D", Playing::pluck },
+        { { 54 }, "F#", Playing::pluck },
+        { { 59 }, "B", Playing::pluck },
+        { { 64 }, "E", Playing::pluck },
+        { { 40 }, "E", Playing::held },
         // A power chord (root and fifth) reads its root's name: at the root, or an octave down,
         // where the drive makes their difference tone (the two notes are its 2nd and 3rd
-        // harmonics), a few cents off. Only the name is checked.
-        { { 40, 47 }, "E", 0.0 },
-        { { 45, 52 }, "A", 0.0 },
+        // harmonics), a few cents off.
+        { { 40, 47 }, "E", Playing::chord },
+        { { 45, 52 }, "A", Playing::chord },
     };
+
+    constexpr double toleranceCents = 3.0;
 
     for (const auto& device : devices)
     {
@@ -271,16 +295,35 @@ TEST (TunerReading, NamesTheNoteOfAnOverdrivenGuitar)
                 notesHz.push_back (noteHz (note));
 
             const auto hz = notesHz.front();
-            const auto where = "overdriven " + juce::String (p.note) + (notesHz.size() > 1 ? " chord" : "") + " at " + juce::String (hz, 3) + " Hz, "
-                             + juce::String (device.sampleRate) + " Hz rate";
-            const auto signal = recorded (overdrivenGuitar (notesHz, device.sampleRate, 2 * Tuner::fftSize + 1));
-            const auto readings = readingsOf (device, signal);
+            const auto held = p.playing == Playing::held;
+            const auto where = "overdriven " + juce::String (held ? "held " : "") + p.note + (notesHz.size() > 1 ? " chord" : "") + " at "
+                             + juce::String (hz, 3) + " Hz, " + juce::String (device.sampleRate) + " Hz rate";
+            const auto string = held ? sustained (pluck (0.08)) : pluck (0.08);
+            const auto samples = overdriven (string, notesHz, device.sampleRate, 2 * Tuner::fftSize + 1);
+            const auto readings = readingsOf (device, recorded (samples));
 
-            if (p.toleranceCents > 0.0)
-                expectNote (readings, hz, p.note, p.toleranceCents, where);
-            else
+            if (p.playing == Playing::chord)
+            {
                 for (const auto reading : { readings.first, readings.steady })
                     EXPECT_EQ (readoutLines (reading)[3], juce::String (p.note)) << where << ", read " << reading << " Hz";
+                continue;
+            }
+
+            // The two stretches the tuner reads: the first 65,536 samples and the next.
+            const auto firstHz = spectralPeakHz (samples.data(), Tuner::fftSize, device.sampleRate, hz);
+            const auto steadyHz = spectralPeakHz (samples.data() + Tuner::fftSize, Tuner::fftSize, device.sampleRate, hz);
+
+            if (held)
+            {
+                // A periodic signal's fundamental is the note: the measurement finds it there too.
+                for (const auto measured : { firstHz, steadyHz })
+                    EXPECT_NEAR (1200.0 * std::log2 (measured / hz), 0.0, 0.25) << where << ", measured " << measured << " Hz";
+                expectNote (readings, hz, hz, p.note, toleranceCents, where);
+            }
+            else
+            {
+                expectNote (readings, firstHz, steadyHz, p.note, toleranceCents, where);
+            }
         }
     }
 }

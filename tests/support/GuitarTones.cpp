@@ -90,7 +90,19 @@ Tone overdrivenSpectrum (double fundamentalDb)
     return { { second * juce::Decibels::decibelsToGain (fundamentalDb), second, 0.18, 0.05, 0.045, 0.04, 0.03, 0.025, 0.02 } };
 }
 
+Tone sustained (Tone tone)
+{
+    tone.decay = 0.0;
+    tone.decayPerHarmonic = 0.0;
+    return tone;
+}
+
 std::vector<float> overdrivenGuitar (const std::vector<double>& notesHz, double sampleRate, int count)
+{
+    return overdriven (pluck (0.08), notesHz, sampleRate, count);
+}
+
+std::vector<float> overdriven (const Tone& string, const std::vector<double>& notesHz, double sampleRate, int count)
 {
     constexpr int blockSize = 512;
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 1 };
@@ -103,8 +115,7 @@ std::vector<float> overdrivenGuitar (const std::vector<double>& notesHz, double 
     preAmp->prepare (spec);
     preAmp->setParameter (0, 1.0f);
 
-    // Plucked near the bridge, over the pickup's hiss, which the drive lifts with the note.
-    const auto string = pluck (0.08);
+    // The pickup's hiss, which the drive lifts with the note.
     juce::Random random (3);
     constexpr double hiss = 0.01;
     std::vector<float> samples ((size_t) count);

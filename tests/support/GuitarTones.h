@@ -56,9 +56,15 @@ Tone withStray (Tone tone, double ratio, double belowDb);
 // under the strongest of the second and third partials and not much above the fourth to sixth.
 Tone overdrivenSpectrum (double fundamentalDb);
 
-// `count` samples of a guitar playing the notes at `notesHz` together, plucked near the bridge
-// over a little pickup hiss, through the overdrive and the high-gain preamp with their drive and
-// gain all the way up, at the device rate.
+// The tone with none of its partials dying away: a string held at its first strength.
+Tone sustained (Tone tone);
+
+// `count` samples of strings sounding `string` at the notes `notesHz` together, over a little
+// pickup hiss, through the overdrive and the high-gain preamp with their drive and gain all the
+// way up, at the device rate.
+std::vector<float> overdriven (const Tone& string, const std::vector<double>& notesHz, double sampleRate, int count);
+
+// The same for a guitar plucked near the bridge.
 std::vector<float> overdrivenGuitar (const std::vector<double>& notesHz, double sampleRate, int count);
 
 // A recorded signal played back sample by sample; silence after its end.
