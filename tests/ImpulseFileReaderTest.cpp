@@ -229,6 +229,17 @@ std::vector<unsigned char> rf64Of (const Format& format)
     return wav.bytes();
 }
 
+// The peak envelope some tools write after the sound (a levl chunk), the file cut one byte short.
+std::vector<unsigned char> peakChunkCutByOneByte()
+{
+    std::vector<unsigned char> levl (128, 0);
+    levl[0] = 1; // version
+    levl[4] = 2; // 16-bit peaks
+    for (int i = 0; i < 63; ++i)
+        levl.push_back ((unsigned char) (200 - 3 * i));
+    return testing_support::wavEndingInsideAChunkAfterItsData ("levl", (std::uint32_t) levl.size() + 1, levl);
+}
+
 class ReadAsJuceRead : public ::testing::TestWithParam<JuceReadFile>
 {
 };
@@ -270,7 +281,19 @@ INSTANTIATE_TEST_SUITE_P (
                       },
                        3000 },
         JuceReadFile { "ZeroTail", [] { return testing_support::wavWithZeroTail (1 << 20); }, 500 },
-        JuceReadFile { "TinyChunksAfterTheData", [] { return testing_support::wavWithTinyChunks (5000, false); }, 500 }),
+        JuceReadFile { "TinyChunksAfterTheData", [] { return testing_support::wavWithTinyChunks (5000, false); }, 500 },
+        JuceReadFile { "CutInsideAPeakChunkAfterTheData", [] { return peakChunkCutByOneByte(); }, 500 },
+        JuceReadFile { "CutInsideAListChunkAfterTheData", [] {
+                          const char info[] = "INFOINAM\x0c\0\0\0Cabinet 4x12";
+                          return testing_support::wavEndingInsideAChunkAfterItsData (
+                              "LIST", 1000, std::vector<unsigned char> (info, info + sizeof (info) - 1));
+                      },
+                       500 },
+        JuceReadFile { "ChunkClaimingThreeGigabytesAfterTheData", [] {
+                          return testing_support::wavEndingInsideAChunkAfterItsData ("id3 ", 3000000000u,
+                                                                                     std::vector<unsigned char> (60, 0));
+                      },
+                       500 }),
     [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 namespace
@@ -376,13 +399,6 @@ const BadFile badFiles[] = {
       Refusal::nonFiniteSample },
     { "NotOneWholeFrameInTheFile", [] { return testing_support::wavCutShort (3600 - 5); }, Refusal::notAUsableWave,
       LayoutRefusal::noFrames },
-    { "ChunkPastEndAfterTheData", [] {
-          auto bytes = small16().bytes();
-          bytes.insert (bytes.end(), { 'L', 'I', 'S', 'T', 0xe8, 0x03, 0, 0, 'I', 'N', 'F', 'O' });
-          bytes[4] = (unsigned char) (bytes.size() - 8); // still under 256
-          return bytes;
-      },
-      Refusal::notAUsableWave, LayoutRefusal::chunkPastEnd },
     { "SecondDataChunkAfterTheFirst", [] {
           auto bytes = small16().bytes();
           bytes.insert (bytes.end(), { 'd', 'a', 't', 'a', 4, 0, 0, 0, 1, 2, 3, 4 });

@@ -176,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P (
                   },
                    0 },
         UserFile { "ZeroTail", [] (auto& f) { return bytesFile (f, testing_support::wavWithZeroTail (1 << 20)); }, 0 },
+        UserFile { "CutInsideAChunkAfterTheData", [] (auto& f) {
+                      return bytesFile (f, testing_support::wavEndingInsideAChunkAfterItsData ("levl", 2000, std::vector<unsigned char> (128, 1)));
+                  }, 0 },
         UserFile { "TinyChunksAfterTheData", [] (auto& f) { return bytesFile (f, testing_support::wavWithTinyChunks (5000, false)); }, 0 }),
     [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 

@@ -216,11 +216,16 @@ WaveFileLayout WaveFileLayout::find (std::uint64_t fileSize, const ReadAt& readA
         }
         else
         {
-            // An empty chunk is where JUCE's walk ended; a zero-filled tail reads as a run of
-            // them. Before the format and data are found it is passed over, as it always was.
-            if (size == 0 && haveFormat && haveData)
+            // Once the format and data are found nothing after them is needed. An empty chunk is
+            // where JUCE's walk ended (a zero-filled tail reads as a run of them); one that runs
+            // past the end of the file is what a download or copy cut inside the metadata some
+            // tools write after the sound leaves (a peak envelope, a LIST, an ID3 tag), and it is
+            // the file's last. Before them an empty chunk is passed over, as it always was, and
+            // one past the end leaves no sound to find.
+            const bool pastEnd = bodyStart + size > fileSize;
+            if (haveFormat && haveData && (size == 0 || pastEnd))
                 break;
-            if (bodyStart + size > fileSize)
+            if (pastEnd)
                 return refuse (Refusal::chunkPastEnd);
         }
 

@@ -7,9 +7,10 @@
 // Where the samples of a RIFF/WAVE (or RF64) file lie and how they are encoded, found by walking
 // its chunks with every size checked against the file's own length. Nothing but the format and
 // the data chunk is read: whatever else a file carries (smpl, bext, LIST, cue ...) is skipped by
-// its declared size, which must still lie inside the file. The one chunk allowed to run past the
-// end is the data chunk, as in a recording that was cut short: its frames are counted as
-// declared, and those the file does not hold read as silence, which is what JUCE plays of it.
+// its declared size, which must lie inside the file until the format and data are found. The data
+// chunk may run past the end, as in a recording that was cut short: its frames are counted as
+// declared, and those the file does not hold read as silence, which is what JUCE plays of it. A
+// chunk after both that runs past the end (the file cut inside trailing metadata) ends the walk.
 //
 // The walk costs a bounded amount of work whatever the file's size: headers are read through a
 // buffer, at most maxChunkHeaders of them are looked at, and once the format and data chunks are
@@ -30,7 +31,7 @@ struct WaveFileLayout
     {
         none,
         notRiffWave,          // no "RIFF....WAVE" at the start, nor "RF64....WAVE" with its ds64 chunk
-        chunkPastEnd,         // a chunk other than the data chunk runs past the end of the file
+        chunkPastEnd,         // a chunk runs past the end of the file before the format and data are found
         repeatedChunk,        // two format or two data chunks: which one counts is anyone's guess
         noFormat,
         noData,

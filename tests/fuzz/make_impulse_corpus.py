@@ -89,6 +89,18 @@ def rf64(tag=PCM, channels=1, rate=44100, bits=16, frames=300, declared_data=Non
     return b"RF64" + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + ds64 + rest
 
 
+def cut_inside_chunk_after_data(name, declared, held):
+    """A whole file whose last chunk, after the data, declares more bytes than the file holds."""
+    return riff_covering(wav()[12:] + name + struct.pack("<I", declared) + held)
+
+
+def piped(data_chunk_size=0xFFFFFFFF):
+    """As a tool writing to a pipe leaves it: neither the RIFF nor the data size filled in."""
+    whole = wav(channels=2, extra=chunk(b"LIST", b"INFO" + chunk(b"ISFT", b"Lavf\0")))
+    at = whole.index(b"data")
+    return b"RIFF\xff\xff\xff\xff" + whole[8:at + 4] + struct.pack("<I", data_chunk_size) + whole[at + 8:]
+
+
 def riff_covering(body):
     """A RIFF chunk whose size covers every byte given, as a recorder that pre-allocated writes it."""
     return b"RIFF" + struct.pack("<I", len(body) + 4) + b"WAVE" + body
@@ -147,6 +159,9 @@ CASES = {
     "zero-tail": ("44k/512", "state", riff_covering(wav()[12:] + bytes(2048))),
     "tiny-chunks-after-data": ("48k/256", "drop", riff_covering(wav()[12:] + tiny_chunks(200))),
     "tag-after-riff": ("44k/512", "button", wav() + b"TAG" + bytes(125)),
+    "cut-inside-peak-chunk-after-data": ("44k/512", "drop", cut_inside_chunk_after_data(b"levl", 129, bytes([1, 0, 0, 0, 2]) + bytes(123))),
+    "id3-chunk-claiming-3GB-after-data": ("48k/256", "state", cut_inside_chunk_after_data(b"id3 ", 3_000_000_000, b"ID3\x03" + bytes(60))),
+    "piped-sizes-unset": ("44k/512", "button", piped()),
     "rf64-ds64-too-short": ("44k/512", "state", rf64()[:16] + struct.pack("<I", 24) + rf64()[20:]),
     "rf64-without-ds64": ("44k/512", "drop", b"RF64" + wav()[4:]),
     "tiny-chunks-before-data": ("44k/512", "state", riff(fmt_chunk(PCM, 1, 44100, 16), tiny_chunks(200),

@@ -1,5 +1,6 @@
 #include "support/WavBytes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -169,12 +170,13 @@ WavBytes decayingSine (int numChannels, int numFrames, std::uint16_t bits)
     return wav;
 }
 
-void setRiffSizeToFileSize (std::vector<unsigned char>& bytes)
+void setRiffSize (std::vector<unsigned char>& bytes, std::uint64_t riffSize)
 {
-    const auto riffSize = bytes.size() - 8;
     for (int i = 0; i < 4; ++i)
         bytes[(size_t) (4 + i)] = (unsigned char) (riffSize >> (8 * i));
 }
+
+void setRiffSizeToFileSize (std::vector<unsigned char>& bytes) { setRiffSize (bytes, bytes.size() - 8); }
 } // namespace
 
 std::vector<unsigned char> wavCutShort (int missingBytes)
@@ -207,6 +209,18 @@ std::vector<unsigned char> wavWithTinyChunks (int count, bool beforeData)
     auto bytes = decayingSine (1, 500, 16).bytes();
     bytes.insert (beforeData ? bytes.begin() + 36 : bytes.end(), tiny.begin(), tiny.end());
     setRiffSizeToFileSize (bytes);
+    return bytes;
+}
+
+std::vector<unsigned char> wavEndingInsideAChunkAfterItsData (const char* id, std::uint32_t declaredSize,
+                                                              const std::vector<unsigned char>& bodyHeld)
+{
+    auto bytes = decayingSine (2, 500, 16).bytes();
+    bytes.insert (bytes.end(), id, id + 4);
+    appendLittleEndian (bytes, declaredSize, 4);
+    bytes.insert (bytes.end(), bodyHeld.begin(), bodyHeld.end());
+    // The RIFF size the writer set before the file was cut, which covers the whole chunk.
+    setRiffSize (bytes, std::min<std::uint64_t> (0xffffffffu, bytes.size() - 8 + declaredSize - bodyHeld.size()));
     return bytes;
 }
 

@@ -58,6 +58,11 @@ std::vector<unsigned char> wavCutShort (int missingBytes);
 std::vector<unsigned char> wavWithZeroTail (std::size_t tailBytes);
 // a 16-bit file with `count` JUNK chunks of two bytes each before or after its data chunk,
 std::vector<unsigned char> wavWithTinyChunks (int count, bool beforeData);
+// a 16-bit stereo file whose whole data chunk is followed by an `id` chunk declaring
+// `declaredSize` bytes of which the file holds only `bodyHeld`, as a download cut inside the
+// metadata a tool writes after the sound (a peak envelope, a LIST) leaves it,
+std::vector<unsigned char> wavEndingInsideAChunkAfterItsData (const char* id, std::uint32_t declaredSize,
+                                                              const std::vector<unsigned char>& bodyHeld);
 // a 32-bit float file with one sample (frame 100 of `channel`) set to `value`.
 std::vector<unsigned char> floatWavWith (float value, int channel = 0, int numChannels = 1);
 } // namespace testing_support
