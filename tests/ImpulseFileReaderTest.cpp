@@ -284,9 +284,9 @@ INSTANTIATE_TEST_SUITE_P (
         JuceReadFile { "TinyChunksAfterTheData", [] { return testing_support::wavWithTinyChunks (5000, false); }, 500 },
         JuceReadFile { "CutInsideAPeakChunkAfterTheData", [] { return peakChunkCutByOneByte(); }, 500 },
         JuceReadFile { "CutInsideAListChunkAfterTheData", [] {
-                          const char info[] = "INFOINAM\x0c\0\0\0Cabinet 4x12";
+                          const char listBody[] = "INFOINAM\x0c\0\0\0Cabinet 4x12";
                           return testing_support::wavEndingInsideAChunkAfterItsData (
-                              "LIST", 1000, std::vector<unsigned char> (info, info + sizeof (info) - 1));
+                              "LIST", 1000, std::vector<unsigned char> (listBody, listBody + sizeof (listBody) - 1));
                       },
                        500 },
         JuceReadFile { "ChunkClaimingThreeGigabytesAfterTheData", [] {
