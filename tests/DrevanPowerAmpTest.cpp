@@ -749,11 +749,8 @@ TEST (DrevanPowerAmp, PreparationOnTheAudioThreadTakesNoLockAndAllocatesNothing)
         amp.filtersOn = true;
         amp.prepare (stereoSpec);
 
-        std::size_t locks = 0, allocations = 0;
-        std::thread ([&] {
-            juce::AudioBuffer<float> mono (1, 512), stereo (2, 512);
-            testing_support::ScopedLockCounter lockCounter;
-            testing_support::ScopedAllocationCounter allocationCounter;
+        juce::AudioBuffer<float> mono (1, 512), stereo (2, 512);
+        const auto cost = testing_support::runCountedOnAnotherThread ([&] {
             for (const auto numChannels : { 1u, 2u, 1u })
             {
                 amp.prepare ({ stereoSpec.sampleRate, stereoSpec.maximumBlockSize, numChannels });
@@ -764,12 +761,10 @@ TEST (DrevanPowerAmp, PreparationOnTheAudioThreadTakesNoLockAndAllocatesNothing)
                     amp.process (block);
                 }
             }
-            locks = lockCounter.count();
-            allocations = allocationCounter.count();
-        }).join();
+        });
 
-        EXPECT_EQ (locks, 0u);
-        EXPECT_EQ (allocations, 0u);
+        EXPECT_EQ (cost.locks, 0u);
+        EXPECT_EQ (cost.allocations, 0u);
     }
 }
 
@@ -780,12 +775,9 @@ TEST (DrevanPowerAmp, RoutingChangesOnTheAudioThreadTakeNoLockInTheWholeChain)
     QuorvaneAudioProcessor processor;
     processor.prepareToPlay (44100.0, 512);
 
-    std::size_t locks = 0, allocations = 0;
-    std::thread ([&] {
-        juce::AudioBuffer<float> block (2, 512);
-        juce::MidiBuffer midi;
-        testing_support::ScopedLockCounter lockCounter;
-        testing_support::ScopedAllocationCounter allocationCounter;
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    const auto cost = testing_support::runCountedOnAnotherThread ([&] {
         for (const int input : { 1, -1, 0, -1 })
         {
             processor.inputChannel = input;
@@ -793,12 +785,10 @@ TEST (DrevanPowerAmp, RoutingChangesOnTheAudioThreadTakeNoLockInTheWholeChain)
             block.clear();
             processor.processBlock (block, midi);
         }
-        locks = lockCounter.count();
-        allocations = allocationCounter.count();
-    }).join();
+    });
 
-    EXPECT_EQ (locks, 0u);
-    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (cost.locks, 0u);
+    EXPECT_EQ (cost.allocations, 0u);
 }
 
 // A user file read for a 96 kHz device holds fewer frames than a 44.1 kHz device plays. A

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <new>
 #include <pthread.h>
+#include <thread>
 
 // ASan, TSan and MSan bring their own allocator and intercept malloc and operator new: replacing
 // them here would hand the sanitizer's blocks to glibc's free. Under those sanitizers the count
@@ -226,4 +227,17 @@ ScopedLockCounter::ScopedLockCounter() : startCount (locksOnThisThread), wasCoun
 ScopedLockCounter::~ScopedLockCounter() { countingLocksOnThisThread = wasCounting; }
 
 std::size_t ScopedLockCounter::count() const { return locksOnThisThread - startCount; }
+
+WorkOnAnotherThread runCountedOnAnotherThread (const std::function<void()>& work)
+{
+    WorkOnAnotherThread cost;
+    std::thread ([&work, &cost] {
+        const ScopedLockCounter locks;
+        const ScopedAllocationCounter allocations;
+        work();
+        cost.locks = locks.count();
+        cost.allocations = allocations.count();
+    }).join();
+    return cost;
+}
 } // namespace testing_support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace testing_support
 {
@@ -42,4 +43,13 @@ private:
     std::size_t startCount;
     bool wasCounting;
 };
+
+// What a piece of work cost on a thread of its own, as an audio device's thread would run it.
+struct WorkOnAnotherThread
+{
+    std::size_t locks = 0, allocations = 0;
+};
+
+// Runs `work` on a new thread with both counters open there, and waits for it.
+WorkOnAnotherThread runCountedOnAnotherThread (const std::function<void()>& work);
 } // namespace testing_support
