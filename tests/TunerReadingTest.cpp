@@ -328,9 +328,199 @@ TEST (TunerReading, NamesTheNoteOfAnOverdrivenGuitar)
     }
 }
 
-// The two numbers that decide between readings, each pinned on a spectrum drawn by hand: peaks of
+// Low strings whose fundamental lies 20 to 36 dB under their loudest partial, as recorded clean
+// electrics and steel-string acoustics give them: the string's octave or twelfth has nearly the
+// product of the note, but the partials only the fundamental explains (the 3rd and 5th under
+// the octave, the 2nd and 4th under the twelfth) hold a real share of the sound.
+TEST (TunerReading, ReadsALowStringAtItsWeakFundamental)
+{
+    struct String
+    {
+        int midiNote;
+        const char* note;
+        double fundamentalDb; // under the loudest partial
+        int loudestPartial;
+    };
+
+    const String strings[] = {
+        { 40, "E", 20.0, 2 }, { 40, "E", 28.0, 3 }, { 40, "E", 36.0, 2 }, { 40, "E", 34.0, 3 },
+        { 41, "F", 26.0, 3 }, { 41, "F", 34.0, 2 },
+        { 43, "G", 30.0, 3 }, { 43, "G", 36.0, 2 },
+        { 45, "A", 24.0, 2 }, { 45, "A", 32.0, 3 },
+        { 50, "D", 28.0, 3 }, { 50, "D", 36.0, 2 },
+    };
+
+    for (const auto& device : devices)
+    {
+        for (const auto& s : strings)
+        {
+            const auto hz = noteHz (s.midiNote);
+            const auto tone = lowString (s.fundamentalDb, s.loudestPartial);
+            const auto sampleRate = device.sampleRate;
+            const auto where = juce::String (s.note) + " string, fundamental " + juce::String (s.fundamentalDb) + " dB under partial "
+                             + juce::String (s.loudestPartial) + ", " + juce::String (sampleRate) + " Hz rate";
+            expectNote (readingsOf (device, [&tone, hz, sampleRate] (int n) { return (float) tone.at (hz, n / sampleRate); }),
+                        hz, hz, s.note, 3.0, where);
+        }
+    }
+}
+
+namespace
+{
+// A plucked string with another, lower one ringing on `belowDb` under it (by RMS over the stretch
+// read first), plucked a moment before.
+TunerSignal overRingingString (const Device& device, double playedHz, double ringingHz, double belowDb)
+{
+    const auto string = pluck (0.2);
+    const auto sampleRate = device.sampleRate;
+    const auto gain = rms (string, playedHz, sampleRate) / rms (string, ringingHz, sampleRate) * juce::Decibels::decibelsToGain (-belowDb);
+    return [string, playedHz, ringingHz, gain, sampleRate] (int n)
+    {
+        const auto t = n / sampleRate;
+        return (float) (string.at (playedHz, t) + gain * string.at (ringingHz, t + 0.5));
+    };
+}
+} // namespace
+
+// Tuning one string while a lower one still rings. Standard tuning puts the played note on a
+// harmonic of the string below it (B3 and E4 are the 3rd harmonics of E2 and A2, A4 of D3), and
+// that string lies at a whole fraction of the played note: it must explain a real share of the
+// sound before it takes the reading. A string an octave or two below may be read for the played
+// one, as the two share the name; at 10 dB either string may be read, but no third note.
+TEST (TunerReading, ReadsThePlayedStringOverALowerOneRingingOn)
+{
+    enum class Expect
+    {
+        playedNote,  // the played note, within a few cents
+        playedName,  // the played note's name, in either octave
+        eitherNote,  // the played note or the ringing string, within a few cents
+    };
+
+    struct Pair
+    {
+        int played, ringing;
+        double belowDb;
+        Expect expect;
+    };
+
+    const Pair pairs[] = {
+        { 59, 40, 16.0, Expect::playedNote }, { 59, 40, 19.0, Expect::playedNote }, { 59, 40, 10.0, Expect::eitherNote }, // B3 over E2
+        { 64, 45, 16.0, Expect::playedNote }, { 64, 45, 19.0, Expect::playedNote }, { 64, 45, 10.0, Expect::eitherNote }, // E4 over A2
+        { 69, 50, 16.0, Expect::playedNote }, { 69, 50, 19.0, Expect::playedNote }, { 69, 50, 10.0, Expect::eitherNote }, // A4 over D3
+        { 52, 40, 16.0, Expect::playedName }, { 52, 40, 22.0, Expect::playedName }, // E3 over E2
+        { 64, 40, 16.0, Expect::playedName },                                          // E4 over E2
+        { 55, 40, 16.0, Expect::playedNote }, { 55, 40, 10.0, Expect::eitherNote },   // G3 over E2
+        { 50, 45, 16.0, Expect::playedNote }, { 50, 45, 10.0, Expect::eitherNote },   // D3 over A2
+    };
+
+    for (const auto& device : devices)
+    {
+        for (const auto& pair : pairs)
+        {
+            const auto playedHz = noteHz (pair.played), ringingHz = noteHz (pair.ringing);
+            const auto playedName = readoutLines ((float) playedHz)[3];
+            const auto where = playedName + " (" + juce::String (playedHz, 2) + " Hz) over a string at " + juce::String (ringingHz, 2)
+                             + " Hz ringing " + juce::String (pair.belowDb) + " dB under it, " + juce::String (device.sampleRate) + " Hz rate";
+            const auto readings = readingsOf (device, overRingingString (device, playedHz, ringingHz, pair.belowDb));
+
+            for (const auto reading : { readings.first, readings.steady })
+            {
+                const auto centsFrom = [reading] (double hz) { return std::abs (1200.0 * std::log2 (reading / hz)); };
+                switch (pair.expect)
+                {
+                    case Expect::playedNote: EXPECT_LE (centsFrom (playedHz), 3.0) << where << ": read " << reading << " Hz"; break;
+                    case Expect::playedName: EXPECT_EQ (readoutLines (reading)[3], playedName) << where << ": read " << reading << " Hz"; break;
+                    case Expect::eitherNote: EXPECT_LE (std::min (centsFrom (playedHz), centsFrom (ringingHz)), 3.0) << where << ": read " << reading << " Hz"; break;
+                }
+            }
+        }
+    }
+}
+
+// A peak with no partials of its own (a body resonance, a sub-octave from an effect, mains hum)
+// borrows the note's partials as its harmonics when it lies at a whole fraction of the note, but
+// adds almost nothing they do not explain: it never takes the reading.
+TEST (TunerReading, LonePeaksUnderTheNoteNeverTakeTheReading)
+{
+    struct Case
+    {
+        const char* what;
+        Tone tone;
+        int midiNote;
+        double humHz = 0.0; // mains hum and its harmonics, 20 dB under the note by RMS
+    };
+
+    const Case cases[] = {
+        { "sine over a sine an octave under, 24 dB down", withStray (sine(), 0.5, 24.0), 57 },
+        { "pluck over a sine an octave under, 24 dB down", withStray (pluck (0.2), 0.5, 24.0), 57 },
+        { "pluck over a sine an octave under, 30 dB down", withStray (pluck (0.2), 0.5, 30.0), 50 },
+        { "sine over a sine a fifth under, 24 dB down", withStray (sine(), 2.0 / 3.0, 24.0), 57 },
+        { "pluck over a sine a fifth under, 24 dB down", withStray (pluck (0.2), 2.0 / 3.0, 24.0), 57 },
+        { "held string over 50 Hz hum", sustained (pluck (0.2)), 40, 50.0 },
+        { "held string over 60 Hz hum", sustained (pluck (0.2)), 45, 60.0 },
+        { "sine over 60 Hz hum", sine(), 57, 60.0 },
+    };
+
+    // Mains hum as a power supply's ripple and a pickup's buzz give it: the mains frequency and
+    // its harmonics falling as 1/k.
+    const Tone hum { { 1.0, 0.5, 1.0 / 3.0, 0.25, 0.2 } };
+
+    for (const auto& device : devices)
+    {
+        for (const auto& c : cases)
+        {
+            const auto hz = noteHz (c.midiNote);
+            const auto sampleRate = device.sampleRate;
+            const auto humGain = c.humHz > 0.0 ? rms (c.tone, hz, sampleRate) / rms (hum, c.humHz, sampleRate) * juce::Decibels::decibelsToGain (-20.0) : 0.0;
+            const auto& tone = c.tone;
+            const auto humHz = c.humHz;
+            const TunerSignal signal = [&tone, &hum, hz, sampleRate, humHz, humGain] (int n)
+            {
+                const auto t = n / sampleRate;
+                return (float) (tone.at (hz, t) + humGain * hum.at (humHz, t));
+            };
+
+            const auto where = juce::String (c.what) + " at " + juce::String (hz, 2) + " Hz, " + juce::String (sampleRate) + " Hz rate";
+            expectNote (readingsOf (device, signal), hz, hz, readoutLines ((float) hz)[3].toRawUTF8(), 3.0, where);
+        }
+    }
+}
+
+// Where one spectrum cannot tell two sounds apart, what the tuner reads. A string an octave
+// under the played one, ringing 10 dB down, gives almost the spectrum of one string with a weak
+// fundamental (a nylon low E's 1st and 3rd partials lie 20 dB under its 2nd): it reads the lower
+// octave, the same name. A lower string ringing as loud as the played one, at a whole fraction
+// of it, holds half the sound: it is read, with its own name.
+TEST (TunerReading, WhereOneSpectrumFitsTwoSoundsTheLowerIsRead)
+{
+    struct Case
+    {
+        int played, ringing;
+        double belowDb;
+    };
+
+    const Case cases[] = {
+        { 52, 40, 10.0 }, // E3 over E2: reads E2
+        { 59, 40, 0.0 },  // B3 over E2 as loud: reads E2
+        { 64, 45, 0.0 },  // E4 over A2 as loud: reads A2
+    };
+
+    for (const auto& device : devices)
+    {
+        for (const auto& c : cases)
+        {
+            const auto ringingHz = noteHz (c.ringing);
+            const auto readings = readingsOf (device, overRingingString (device, noteHz (c.played), ringingHz, c.belowDb));
+            const auto where = juce::String (noteHz (c.played), 2) + " Hz over " + juce::String (ringingHz, 2) + " Hz ringing "
+                             + juce::String (c.belowDb) + " dB under it, " + juce::String (device.sampleRate) + " Hz rate";
+            expectNote (readings, ringingHz, ringingHz, readoutLines ((float) ringingHz)[3].toRawUTF8(), 3.0, where);
+        }
+    }
+}
+
+// The numbers that decide between readings, each pinned on a spectrum drawn by hand: peaks of
 // the Hann window's on-bin shape at 44.1 kHz, nothing else.
-TEST (TunerReading, OctaveMarginAndFloorDecideAsSet)
+TEST (TunerReading, SharesAndFloorDecideAsSet)
 {
     constexpr int numBins = Tuner::fftSize / 2 + 1;
     constexpr double binHz = 44100.0 / Tuner::fftSize;
@@ -348,19 +538,41 @@ TEST (TunerReading, OctaveMarginAndFloorDecideAsSet)
         int readBin; // 0: nothing is read
     };
 
-    // A fundamental a tenth of its even harmonics, with its 3rd and 5th at `odd`: its product is
-    // 0.1 odd^2 of its octave's.
-    const auto octaveAndOdd = [] (float odd)
+    // A fundamental at bin 200 whose harmonics k = 1 .. 12 are `onMultiples` where k is a multiple
+    // of `multiple` and `between` where it is not (up to the 5th): the share of its energy that
+    // the candidate `multiple` times higher leaves out is set by `between`.
+    const auto fundamentalUnder = [] (int multiple, float between)
     {
-        std::vector<Peak> peaks { { 200, 0.1f }, { 600, odd }, { 1000, odd } };
-        for (int k = 2; k <= 12; k += 2)
-            peaks.push_back ({ 200 * k, 1.0f });
+        std::vector<Peak> peaks;
+        for (int k = 1; k <= 12; ++k)
+            if (k % multiple == 0)
+                peaks.push_back ({ 200 * k, 1.0f });
+            else if (k <= 5)
+                peaks.push_back ({ 200 * k, between });
+        return peaks;
+    };
+
+    // A sine at bin 300 under hum: bin 89 and its next four harmonics, each at `hum`.
+    const auto sineOverHum = [] (float hum)
+    {
+        std::vector<Peak> peaks { { 300, 1.0f } };
+        for (int k = 1; k <= 5; ++k)
+            peaks.push_back ({ 89 * k, hum });
         return peaks;
     };
 
     const Case cases[] = {
-        { "the fundamental's product 300 times under its octave's", octaveAndOdd (0.1826f), 200 },
-        { "the fundamental's product 4000 times under its octave's", octaveAndOdd (0.05f), 400 },
+        // Under its octave (even harmonics 1, the 1st, 3rd and 5th lower): the fundamental needs
+        // 0.8 % of its energy beyond the octave's partials.
+        { "the fundamental's odd partials 1 % of its energy", fundamentalUnder (2, 0.142f), 200 },
+        { "the fundamental's odd partials 0.6 % of its energy", fundamentalUnder (2, 0.110f), 400 },
+        // Under its twelfth, which a lower note would rename: 7 %.
+        { "the fundamental's 1st, 2nd, 4th and 5th 8 % of its energy", fundamentalUnder (3, 0.295f), 200 },
+        { "the fundamental's 1st, 2nd, 4th and 5th 6 % of its energy", fundamentalUnder (3, 0.2526f), 600 },
+        // A fuller row of harmonics than the note's wins the product, unless its energy is under a
+        // tenth of the note's.
+        { "hum holding 11 % of the sine's energy", sineOverHum (0.15f), 89 },
+        { "hum holding 8.5 % of the sine's energy", sineOverHum (0.13f), 300 },
         // A whistle above the guitar's range sets the scale; a note 38 dB under it is read, one
         // 42 dB under it is not.
         { "a tone 38 dB under the strongest peak", { { 300, 0.0126f }, { 9000, 1.0f } }, 300 },

@@ -30,10 +30,29 @@ constexpr float supportedPeakRatio = 5.0f;
 // partial's frequency; a stiff string's upper partials lie a few tenths of a percent sharp.
 constexpr double stretchedShare = 0.004;
 
-// A candidate must hold at least this share of the strongest harmonic it claims (-26 dB). A
-// fundamental under an overdriven note's partials or under twelve equal harmonics stands within
-// 20 dB of them; a stray peak 30 dB under a note is no fundamental of it.
-constexpr double ownEnergyShare = 0.05;
+// When one candidate lies at a whole multiple of another, the lower one explains every partial
+// the higher one does and more. What it explains beyond the higher one decides between them:
+// this many of the lower candidate's harmonics are weighed.
+constexpr int weighedHarmonics = 12;
+
+// The share of those harmonics' energy that must lie beyond the higher candidate's partials for
+// the lower one to be the note.
+// - Between a note and its octave or double octave, under a percent: both readings name the note.
+//   Recorded nylon low strings hold 1.3 % in their odd partials as they fade; a sine 24 dB under
+//   a note, an octave down, 0.4 %.
+// - Where the lower candidate would rename the note (a twelfth, a seventeenth ...), 7 %. Recorded
+//   low strings hold 11 % or more in the partials their twelfth leaves out. A lower string ringing
+//   16 dB under the played one (by RMS) holds 2 to 3 % when both die away alike, and up to 6 %
+//   when it was struck well before the stretch began and the played one at its start, where the
+//   window weighs little.
+constexpr double octaveShare = 0.008;
+constexpr double renamingShare = 0.07;
+
+// A candidate whose harmonics hold less than this share of the energy of the fullest candidate's
+// is a sound under the note (-10 dB): mains hum 20 dB under a note holds about 1 %.
+constexpr double backgroundShare = 0.1;
+
+bool isPowerOfTwo (int n) noexcept { return n > 0 && (n & (n - 1)) == 0; }
 
 float meanBeside (const float* magnitudes, int numBins, int peak, int direction) noexcept
 {
@@ -74,6 +93,26 @@ float harmonicMagnitude (const float* magnitudes, int numBins, double position, 
     return strongest;
 }
 
+// The energies of a candidate's first weighedHarmonics harmonics.
+struct HarmonicEnergies
+{
+    double ofHarmonic[weighedHarmonics] {};
+    double total = 0.0;
+
+    // Whether these harmonics hold enough that a candidate `multiple` times higher leaves out for
+    // this candidate, not that one, to be the note.
+    bool explainMoreThan (int multiple) const noexcept
+    {
+        double leftOut = 0.0;
+        for (int k = 1; k <= weighedHarmonics; ++k)
+            if (k % multiple != 0)
+                leftOut += ofHarmonic[k - 1];
+
+        const auto needed = isPowerOfTwo (multiple) ? octaveShare : renamingShare;
+        return leftOut >= needed * total && total > 0.0;
+    }
+};
+
 struct Score
 {
     double position = 0.0; // in bins
@@ -101,28 +140,45 @@ struct Spectrum
         return isPeakWithEnergy (bin) && standsClear (magnitudes, numBins, bin, clearPeakRatio);
     }
 
+    // Where between bins the candidate at `bin` lies.
+    double position (int bin) const noexcept { return bin + TunerPitchEstimator::peakOffset (magnitudes, bin); }
+
     // The product of the six harmonics of a candidate, each relative to the strongest peak and at
-    // least weakestPartial (from weakestPartial^6 to 1); 0 when the candidate holds too little of
-    // the energy of the harmonics it claims to be played.
+    // least weakestPartial (from weakestPartial^6 to 1).
     Score score (int bin) const noexcept
     {
-        const auto position = bin + TunerPitchEstimator::peakOffset (magnitudes, bin);
-        const auto own = (double) magnitudes[bin];
-        auto product = std::max (own / strongest, weakestPartial);
-        double strongestHarmonic = 0.0;
+        const auto position = this->position (bin);
+        auto product = std::max ((double) magnitudes[bin] / strongest, weakestPartial);
 
         for (int k = 2; k <= TunerPitchEstimator::harmonics; ++k)
-        {
-            const auto magnitude = (double) harmonicMagnitude (magnitudes, numBins, position, k);
-            strongestHarmonic = std::max (strongestHarmonic, magnitude);
-            product *= std::max (magnitude / strongest, weakestPartial);
-        }
+            product *= std::max ((double) harmonicMagnitude (magnitudes, numBins, position, k) / strongest, weakestPartial);
 
-        if (own < ownEnergyShare * strongestHarmonic)
-            return { position, 0.0 };
         return { position, product };
     }
+
+    // The energy of each of the first weighedHarmonics harmonics of a fundamental at `position`.
+    HarmonicEnergies harmonicEnergies (double position) const noexcept
+    {
+        HarmonicEnergies energies;
+        for (int k = 1; k <= weighedHarmonics; ++k)
+        {
+            const auto magnitude = (double) harmonicMagnitude (magnitudes, numBins, position, k);
+            energies.ofHarmonic[k - 1] = magnitude * magnitude;
+            energies.total += magnitude * magnitude;
+        }
+        return energies;
+    }
 };
+
+// Which harmonic (2 to 6) of a fundamental at `lower` a candidate at `higher` is, both in bins;
+// 0 when it is none of them.
+int wholeMultiple (double higher, double lower) noexcept
+{
+    const auto multiple = (int) std::round (higher / lower);
+    if (multiple < 2 || multiple > TunerPitchEstimator::harmonics)
+        return 0;
+    return std::abs (higher - multiple * lower) <= TunerPitchEstimator::harmonicTolerance (multiple, lower) ? multiple : 0;
+}
 
 // The strongest peaks of the whole spectrum, those of them that stand out of their surroundings:
 // where a fundamental hides, its own harmonics are among them. Only the strongest few are looked
@@ -244,37 +300,78 @@ double TunerPitchEstimator::fundamentalHz (const float* magnitudes, int numBins,
 
     const StrongPartials partials (spectrum);
 
+    // Mains hum and its harmonics, or another faint sound, can have a fuller row of harmonics than
+    // the note, which the product rewards: a candidate whose harmonics hold a small part of what
+    // the fullest candidate's hold is such a sound, under the note, and is not the note.
+    double fullest = 0.0;
+    forEachCandidate (spectrum, partials, [&spectrum, &fullest] (int bin)
+    {
+        fullest = std::max (fullest, spectrum.harmonicEnergies (spectrum.position (bin)).total);
+    });
+
     Score best;
-    forEachCandidate (spectrum, partials, [&spectrum, &best] (int bin)
+    forEachCandidate (spectrum, partials, [&spectrum, &best, fullest] (int bin)
     {
         const auto score = spectrum.score (bin);
-        if (score.product > best.product)
+        if (score.product > best.product && spectrum.harmonicEnergies (score.position).total >= backgroundShare * fullest)
             best = score;
     });
 
     if (! (best.product > 0.0))
         return 0.0; // no candidate: silence or noise
 
-    // The best product wins, unless a candidate an octave, a twelfth or more below it comes close:
-    // then the best is that note's harmonic, and the lowest such candidate is the note. Only whole
-    // fractions of the best count; the sidebands that vibrato puts beside a note have nearly its
-    // product too, and must not pull it flat.
-    auto played = best.position;
-    forEachCandidate (spectrum, partials, [&spectrum, &best, &played] (int bin)
+    // A stray peak under the note (a resonance, a sub-octave from an effect) borrows the note's
+    // partials as its own harmonics and can score best. When a candidate at a whole multiple of it
+    // leaves out almost nothing of what it explains, that candidate is the note; the lowest such,
+    // and then again from there.
+    auto chosen = best.position;
+    for (bool moved = true; moved;)
     {
-        if (bin >= played - 0.5)
-            return;
+        const auto energies = spectrum.harmonicEnergies (chosen);
+        auto higher = 0.0;
+        forEachCandidate (spectrum, partials, [&spectrum, &energies, chosen, &higher] (int bin)
+        {
+            if (bin <= chosen + 0.5 || (higher > 0.0 && bin >= higher))
+                return;
 
-        const auto score = spectrum.score (bin);
-        if (! (score.product > 0.0) || score.product * closeProducts < best.product)
-            return;
+            const auto position = spectrum.position (bin);
+            const auto multiple = wholeMultiple (position, chosen);
+            if (multiple > 0 && ! energies.explainMoreThan (multiple))
+                higher = position;
+        });
 
-        const auto multiple = std::round (best.position / score.position);
-        if (multiple >= 2.0 && std::abs (best.position - multiple * score.position) <= harmonicTolerance ((int) multiple, score.position))
-            played = score.position;
-    });
+        moved = higher > 0.0;
+        if (moved)
+            chosen = higher;
+    }
 
-    return binHz * played;
+    // The chosen candidate is the note unless a candidate an octave, a twelfth ... below it
+    // explains a real share beyond it: then the chosen one is that note's harmonic. The step is
+    // taken to the nearest such candidate and weighed again from there, so that each candidate
+    // is weighed against the next one up: a string ringing under a note's octave must explain
+    // more than the note does, not merely more than its octave. Only whole fractions count; the
+    // sidebands that vibrato puts beside a note have nearly its product too, and must not pull
+    // it flat.
+    for (bool moved = true; moved;)
+    {
+        auto lower = 0.0;
+        forEachCandidate (spectrum, partials, [&spectrum, chosen, &lower] (int bin)
+        {
+            if (bin >= chosen - 0.5 || bin <= lower)
+                return;
+
+            const auto position = spectrum.position (bin);
+            const auto multiple = wholeMultiple (chosen, position);
+            if (multiple > 0 && spectrum.harmonicEnergies (position).explainMoreThan (multiple))
+                lower = position;
+        });
+
+        moved = lower > 0.0;
+        if (moved)
+            chosen = lower;
+    }
+
+    return binHz * chosen;
 }
 
 double TunerPitchEstimator::harmonicTolerance (int k, double position) noexcept

@@ -14,12 +14,31 @@
 // near where it should be (a few tenths of a percent either way, as real strings stretch their
 // partials) and a weak or missing one held at a floor instead of zeroing the product.
 //
-// The best product wins unless a candidate at a half, a third ... of its frequency comes close:
-// a string with a weak fundamental can give its own octave or twelfth almost as good a product,
-// and then the lower note is the one played. A candidate must hold a fair share of the energy of
-// the harmonics it claims: a faint stray peak under a note (hum, a resonance) borrows the note's
-// partials as its harmonics, but not the note's strength, and never takes the reading. Another
-// string ringing on below, or vibrato's sidebands, lie at no whole fraction and never win.
+// The best product picks a note, and the octave then follows the evidence. When one candidate
+// lies at a whole multiple of another, the lower one explains every partial the higher one does;
+// what decides between them is the energy in the partials that only the lower one explains
+// (among its first twelve harmonics, those that are not multiples of the higher one):
+// - a real weak fundamental explains a real share: a low string whose fundamental lies 20 to
+//   40 dB under its partials still has its odd partials (under its octave) or its 2nd and 4th
+//   (under its twelfth) strong, and is read at the fundamental;
+// - a stray peak (a body resonance, a sub-octave from an effect) or a faint lower string ringing
+//   on adds a few percent at most, and the higher candidate stays the note.
+// Between a note and its octave or double octave a share under 1 % is enough, as both readings
+// name the note; where the lower candidate would rename it (a twelfth, a seventeenth) it takes 7 %.
+// Each step, up from a stray or down to a fundamental, is weighed against the next candidate, so
+// that a string ringing under a note's octave must explain more than the note, not merely more
+// than its octave.
+// A candidate whose harmonics hold under a tenth of the energy that the fullest candidate's hold
+// (mains hum and its harmonics under a note) is never the note, however full its row.
+//
+// Where it can still be fooled, because one spectrum fits two sounds:
+// - a lower string ringing nearly as loud as the played one, where the played note is its 2nd to
+//   6th harmonic, is read instead, with its own name: B3 over an E2 as loud reads E2. Nearly as
+//   loud is within 10 to 12 dB, as the window weighs it: a string struck before the stretch began
+//   weighs more than one struck at its start, where the window is near zero;
+// - a string an octave under the played one, ringing 10 dB down, looks like one string with a weak
+//   fundamental (a nylon low E's 1st and 3rd partials lie 20 dB under its 2nd): the lower octave
+//   is read, with the same name.
 class TunerPitchEstimator
 {
 public:
@@ -32,10 +51,6 @@ public:
     // A harmonic weaker than this share of the strongest peak counts as missing and costs the
     // product this factor instead of zeroing it; a candidate must reach the same share.
     static constexpr double weakestPartial = 0.01; // -40 dB
-
-    // Products within this factor of the best are close enough for a candidate whose octave,
-    // twelfth or higher harmonic the best is to win instead.
-    static constexpr double closeProducts = 1000.0; // 60 dB over six harmonics
 
     // data holds the non-negative half of a real transform of transformSize points, as JUCE
     // leaves it: transformSize / 2 + 1 complex bins, real and imaginary parts interleaved. Each

@@ -90,6 +90,24 @@ Tone overdrivenSpectrum (double fundamentalDb)
     return { { second * juce::Decibels::decibelsToGain (fundamentalDb), second, 0.18, 0.05, 0.045, 0.04, 0.03, 0.025, 0.02 } };
 }
 
+Tone lowString (double fundamentalDb, int strongest)
+{
+    // Partials 2 to 12 as measured on recorded open low E strings, relative to the loudest: a
+    // steel-string acoustic's (the 2nd loudest, odd partials weak) and a clean electric's (the
+    // 3rd loudest).
+    const double secondLoudest[] = { 1.0, 0.18, 0.26, 0.14, 0.04, 0.04, 0.06, 0.08, 0.10, 0.06, 0.01 };
+    const double thirdLoudest[] = { 0.33, 1.0, 0.71, 0.28, 0.04, 0.05, 0.07, 0.12, 0.03, 0.01, 0.01 };
+    const auto* shape = strongest == 3 ? thirdLoudest : secondLoudest;
+
+    Tone tone;
+    tone.amplitudes.push_back (0.3 * juce::Decibels::decibelsToGain (-fundamentalDb));
+    for (int i = 0; i < 11; ++i)
+        tone.amplitudes.push_back (0.3 * shape[i]);
+    tone.decay = 0.6;
+    tone.decayPerHarmonic = 0.2;
+    return tone;
+}
+
 Tone sustained (Tone tone)
 {
     tone.decay = 0.0;

@@ -56,6 +56,12 @@ Tone withStray (Tone tone, double ratio, double belowDb);
 // under the strongest of the second and third partials and not much above the fourth to sixth.
 Tone overdrivenSpectrum (double fundamentalDb);
 
+// A plucked low string shaped like a steel-string acoustic's (`strongest` 2: the 2nd partial
+// loudest) or a clean electric's (3: the 3rd), twelve partials in all, with the fundamental
+// `fundamentalDb` under the loudest: so weak that the string's octave or twelfth looks like the
+// note.
+Tone lowString (double fundamentalDb, int strongest);
+
 // The tone with none of its partials dying away: a string held at its first strength.
 Tone sustained (Tone tone);
 
