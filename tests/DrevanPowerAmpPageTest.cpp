@@ -625,6 +625,9 @@ public:
     ~CachedWindow() override { page.amp.hideControls (page); }
 
     juce::Image screen() { return testing_support::paintComponent (*this); }
+    // The page painted whole and afresh: what the screen shows when every change asked for the
+    // repaint of what it changed.
+    juce::Image freshPage() { return testing_support::paintComponent (page); }
 
 private:
     struct Page : juce::Component
@@ -764,12 +767,15 @@ TEST_P (LoadsOnScreen, TheCabinetThatPlaysIsMarkedAndTheRefusalSaidAtOnce)
     const auto screen = window.screen();
     EXPECT_EQ (differingPixels (screen.getClippedImage (cabinetGridArea), expectedGrid (sequence.markedCabinet, sequence.markedLength)), 0)
         << "the grid on screen is not the grid of what plays";
-    EXPECT_GT (darkPixels (screen, noticeArea), 40) << "the line is on screen";
+    // On screen only if its strip was asked to repaint: a whole-page paint would draw it anyway.
+    const auto noticeOnScreen = screen.getClippedImage (noticeArea);
+    EXPECT_GT (differingPixels (noticeOnScreen, blankNotice), 40) << "the line is not on screen";
+    EXPECT_EQ (differingPixels (noticeOnScreen, window.freshPage().getClippedImage (noticeArea)), 0);
     testing_support::writePngIfFailed (screen, sequence.name);
 
     // The next cabinet chosen takes the line off the screen.
     click (amp.cabButtons[2]);
-    EXPECT_EQ (differingPixels (window.screen().getClippedImage (noticeArea), blankNotice), 0);
+    EXPECT_EQ (differingPixels (window.screen().getClippedImage (noticeArea), blankNotice), 0) << "the line stayed on screen";
 }
 
 INSTANTIATE_TEST_SUITE_P (PowerAmpPage, LoadsOnScreen, ::testing::ValuesIn (loadSequences),
