@@ -569,6 +569,36 @@ TEST (DrevanPowerAmpPictures, DropZoneDrawsTheFrameAndItsInvitation)
     testing_support::writePngIfFailed (picture, "drop zone");
 }
 
+// Each kind of refusal gives its own reason: a file the program may not read is not "not a file",
+// a file that fails to read is not a damaged one, and a rate is not an encoding. (The reader's
+// tests say which files meet which refusal; this one needs no file the tests may not read.)
+TEST (DrevanPowerAmpRefusalLine, EachKindOfRefusalGivesItsOwnReason)
+{
+    using Refusal = ImpulseFileReader::Refusal;
+    using LayoutRefusal = WaveFileLayout::Refusal;
+    testing_support::TemporaryFolder folder;
+    const auto existing = testing_support::writeWav (folder.file ("cab.wav"), testing_support::makeDecayingNoise (1, 100, 3));
+
+    const std::pair<Refusal, LayoutRefusal> kinds[] = {
+        { Refusal::notARegularFile, LayoutRefusal::none },     { Refusal::accessDenied, LayoutRefusal::none },
+        { Refusal::unreadable, LayoutRefusal::readFailed },     { Refusal::notAUsableWave, LayoutRefusal::notRiffWave },
+        { Refusal::notAUsableWave, LayoutRefusal::chunkPastEnd }, { Refusal::notAUsableWave, LayoutRefusal::unsupportedEncoding },
+        { Refusal::rateOutOfRange, LayoutRefusal::none },      { Refusal::nonFiniteSample, LayoutRefusal::none },
+    };
+
+    juce::StringArray lines;
+    for (const auto& [refusal, layoutRefusal] : kinds)
+    {
+        ImpulseFileReader::Result refused;
+        refused.refusal = refusal;
+        refused.layoutRefusal = layoutRefusal;
+        const auto line = DrevanPowerAmp::refusalNoticeFor (refused, existing);
+        EXPECT_TRUE (line.startsWith (utf8 ("Файл не загружен: "))) << line;
+        EXPECT_FALSE (lines.contains (line)) << line << " says two kinds of refusal";
+        lines.add (line);
+    }
+}
+
 TEST (DrevanPowerAmpPictures, WholePageWithItsControls)
 {
     // A picture of the page as the editor shows it, for a person to look at.
@@ -593,7 +623,7 @@ TEST (DrevanPowerAmpPictures, WholePageWithItsControls)
         return refused;
     };
     amp.dropZone.filesDropped ({ "/nowhere/odd.wav" }, 10, 10);
-    ASSERT_EQ (amp.getRefusalNotice(), utf8 ("Файл не загружен: неподдерживаемая кодировка"));
+    ASSERT_EQ (amp.getRefusalNotice(), utf8 ("Файл не загружен: неподдерживаемая частота дискретизации"));
 
     const auto picture = testing_support::paintComponent (editor);
     testing_support::writePng (picture, "power-amp-page.png");

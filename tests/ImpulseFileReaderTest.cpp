@@ -1,5 +1,6 @@
 #include "controls/EmbeddedAssets.h"
 #include "modules/ImpulseFileReader.h"
+#include "support/ForbiddenToRead.h"
 #include "support/ImpulseFiles.h"
 #include "support/WavBytes.h"
 
@@ -499,6 +500,12 @@ const BadFile badFiles[] = {
           return wav.bytes();
       },
       Refusal::rateOutOfRange },
+    { "Rate1MHz", [] {
+          auto wav = small16();
+          wav.sampleRate = 1000000;
+          return wav.bytes();
+      },
+      Refusal::rateOutOfRange },
     { "RateNegative", [] {
           auto wav = small16();
           wav.sampleRate = 0x80000000u;
@@ -534,6 +541,37 @@ TEST (ImpulseFileReader, RefusesWhatIsNotARegularFile)
 
     for (const auto& file : { juce::File(), namedLikeAWav, folder.file ("gone.wav"), juce::File ("/dev/zero") })
         EXPECT_EQ (ImpulseFileReader::read (file, limits44k).refusal, Refusal::notARegularFile) << file.getFullPathName();
+}
+
+// A WAV file the program may not read is a file all the same: it is refused for want of access,
+// whether its own permissions forbid reading it or its folder's forbid looking inside.
+TEST (ImpulseFileReader, RefusesForWantOfAccessAFileItMayNotRead)
+{
+    testing_support::TemporaryFolder folder;
+    const auto wav = wavOf ({ "", 1, 16, 1, 1 }, testSignal (1, 64, 3));
+    const auto closedFolder = folder.file ("closed");
+    closedFolder.createDirectory();
+
+    const struct
+    {
+        const char* name;
+        juce::File file, forbidden;
+    } cases[] = {
+        { "ItsOwnPermissions", wav.writeTo (folder.file ("locked.wav")), folder.file ("locked.wav") },
+        { "ItsFoldersPermissions", wav.writeTo (closedFolder.getChildFile ("cab.wav")), closedFolder },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (ImpulseFileReader::read (c.file, limits44k).isUsable());
+        const testing_support::ForbiddenToRead forbidden (c.forbidden);
+        if (! forbidden.isInForce())
+            GTEST_SKIP() << "running as root without the right to check access as another user";
+        const auto read = ImpulseFileReader::read (c.file, limits44k);
+        EXPECT_EQ (read.refusal, Refusal::accessDenied);
+        EXPECT_EQ (read.samples.getNumChannels(), 0);
+    }
 }
 
 // Only what the convolution keeps is read: maxTaps at the device's rate, in the file's own time.

@@ -4,6 +4,7 @@
 #include "modules/DrevanPowerAmp.h"
 #include "support/AllocationCounter.h"
 #include "support/FiniteSamples.h"
+#include "support/ForbiddenToRead.h"
 #include "support/ImpulseFiles.h"
 #include "support/WavBytes.h"
 
@@ -190,7 +191,22 @@ struct HostileFile
     const char* name;
     std::function<juce::File (const juce::File& folder)> make;
     const char* reason; // as the page gives it after "Файл не загружен: "
+    bool readForbidden = false; // the file is good, but the program may not read it
 };
+
+// Takes read access away from a file that asks for it, for as long as the result lives.
+std::unique_ptr<testing_support::ForbiddenToRead> forbidIfAsked (const HostileFile& hostile, const juce::File& file)
+{
+    return hostile.readForbidden ? std::make_unique<testing_support::ForbiddenToRead> (file) : nullptr;
+}
+
+juce::File atRate (const juce::File& folder, std::uint32_t rate)
+{
+    WavBytes wav;
+    wav.sampleRate = rate;
+    wav.setSamples (testing_support::makeDecayingNoise (1, 2000, 8));
+    return wav.writeTo (folder.getChildFile ("rate.wav"));
+}
 
 juce::File compressedWav (const juce::File& folder)
 {
@@ -231,6 +247,10 @@ const HostileFile hostileFiles[] = {
           return folder;
       }, "это не файл" },
     { "Missing", [] (auto& f) { return f.getChildFile ("gone.wav"); }, "он не найден" },
+    { "Rate4kHz", [] (auto& f) { return atRate (f, 4000); }, "неподдерживаемая частота дискретизации" },
+    { "Rate1MHz", [] (auto& f) { return atRate (f, 1000000); }, "неподдерживаемая частота дискретизации" },
+    { "NoReadPermission", [] (auto& f) { return testing_support::writeWav (f.getChildFile ("locked.wav"), testing_support::makeDecayingNoise (2, 3000, 9)); },
+      "нет прав на чтение", true },
 };
 
 enum class WayIn
@@ -331,7 +351,11 @@ TEST_P (RefusedUserFile, LeavesThePreviousImpulsePlayingAndMarkedAndSaysWhy)
     settle();
     const auto before = clickResponse();
 
-    choose (c.file.make (folder.file ({})), c.wayIn);
+    const auto file = c.file.make (folder.file ({}));
+    const auto forbidden = forbidIfAsked (c.file, file);
+    if (forbidden != nullptr && ! forbidden->isInForce())
+        GTEST_SKIP() << "running as root without the right to check access as another user";
+    choose (file, c.wayIn);
     if (c.wayIn == WayIn::savedState)
         processor.prepareToPlay (44100.0, 512); // as the program does when it starts with that state
     settle();
@@ -381,7 +405,11 @@ TEST (UserImpulseFile, ARefusedFileInTheStateAtStartUpPlaysCabinetZero)
         SCOPED_TRACE (hostile.name);
         StateBlock state;
         state.powerAmp.selectedCab = -1;
-        state.powerAmp.userIrPath = hostile.make (folder.file ({})).getFullPathName();
+        const auto file = hostile.make (folder.file ({}));
+        const auto forbidden = forbidIfAsked (hostile, file);
+        if (forbidden != nullptr && ! forbidden->isInForce())
+            continue; // root without the right to check access as another user
+        state.powerAmp.userIrPath = file.getFullPathName();
         juce::MemoryBlock block;
         state.write (block);
 
