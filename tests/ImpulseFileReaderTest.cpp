@@ -297,6 +297,35 @@ INSTANTIATE_TEST_SUITE_P (
                        500 }),
     [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
+// JUCE read every chunk whose header starts before the RIFF chunk's end, even one whose header
+// runs past it: a RIFF size that ends inside the data chunk's header (29 to 35 for a 44-byte
+// header, a writer that miscounted) played whole, and one that ends before it found no sound.
+TEST (ImpulseFileReader, ReadsAsJuceDidWhereTheRiffSizeEndsInsideTheDataChunksHeader)
+{
+    testing_support::TemporaryFolder folder;
+    const auto whole = wavOf ({ "", 1, 16, 2, 1 }, testSignal (2, 700, 27)).bytes();
+    ASSERT_EQ (std::memcmp (whole.data() + 36, "data", 4), 0);
+
+    for (std::uint32_t riffSize = 27; riffSize <= 37; ++riffSize)
+    {
+        SCOPED_TRACE (riffSize);
+        auto bytes = whole;
+        for (int i = 0; i < 4; ++i)
+            bytes[(size_t) (4 + i)] = (unsigned char) (riffSize >> (8 * i));
+        const auto file = fileHolding (folder, bytes);
+
+        const auto read = ImpulseFileReader::read (file, limits44k);
+        const auto juce = readWithJuce (file, limits44k.maxTaps);
+        EXPECT_EQ (read.isUsable(), riffSize >= 29) << (int) read.refusal << " " << (int) read.layoutRefusal;
+        EXPECT_EQ (juce.getNumSamples() > 0, riffSize >= 29);
+        if (read.isUsable())
+        {
+            EXPECT_EQ (read.samples.getNumSamples(), 700);
+            EXPECT_TRUE (sameBits (read.samples, juce));
+        }
+    }
+}
+
 namespace
 {
 // The walk over bytes in memory, counting what it asks for.

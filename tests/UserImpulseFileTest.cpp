@@ -172,6 +172,12 @@ INSTANTIATE_TEST_SUITE_P (
                       return bytesFile (f, bytes);
                   },
                    2048 },
+        UserFile { "RiffSizeEndingInsideTheDataChunksHeader", [] (auto& f) {
+                      auto bytes = testing_support::wavCutShort (0);
+                      std::memcpy (bytes.data() + 4, "\x20\0\0\0", 4); // 32: four bytes into the data chunk's header
+                      return bytesFile (f, bytes);
+                  },
+                   0 },
         UserFile { "TagAfterTheRiffChunk", [] (auto& f) {
                       return bytesFile (f, withTagAfterTheRiffChunk (testing_support::wavCutShort (0)));
                   },
