@@ -241,6 +241,18 @@ std::vector<unsigned char> peakChunkCutByOneByte()
     return testing_support::wavEndingInsideAChunkAfterItsData ("levl", (std::uint32_t) levl.size() + 1, levl);
 }
 
+// A file whose RIFF chunk ends after its sound, followed by a second data chunk of other samples
+// that the RIFF size leaves out: only the first is the file's.
+std::vector<unsigned char> secondDataChunkAfterTheRiffEnd()
+{
+    auto bytes = wavOf ({ "", 1, 16, 2, 1 }, testSignal (2, 500, 25)).bytes();
+    const auto outside = wavOf ({ "", 1, 16, 2, 1 }, testSignal (2, 800, 26)).data;
+    bytes.insert (bytes.end(), { 'd', 'a', 't', 'a' });
+    testing_support::appendLittleEndian (bytes, outside.size(), 4);
+    bytes.insert (bytes.end(), outside.begin(), outside.end());
+    return bytes;
+}
+
 class ReadAsJuceRead : public ::testing::TestWithParam<JuceReadFile>
 {
 };
@@ -290,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P (
                               "LIST", 1000, std::vector<unsigned char> (listBody, listBody + sizeof (listBody) - 1));
                       },
                        500 },
+        JuceReadFile { "SecondDataChunkAfterTheRiffEnd", secondDataChunkAfterTheRiffEnd, 500 },
         JuceReadFile { "ChunkClaimingThreeGigabytesAfterTheData", [] {
                           return testing_support::wavEndingInsideAChunkAfterItsData ("id3 ", 3000000000u,
                                                                                      std::vector<unsigned char> (60, 0));
