@@ -117,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P (
                        Format { "Int24Mono", 1, 24, 1, 1 }, Format { "Int24ThreeChannels", 1, 24, 3, 1 },
                        Format { "Int32Stereo", 1, 32, 2, 1 }, Format { "Float32Stereo", 3, 32, 2, 1 },
                        Format { "ExtensibleInt24FourChannels", 0xfffe, 24, 4, 1 },
-                       Format { "ExtensibleFloat32EightChannels", 0xfffe, 32, 8, 3 }),
+                       Format { "ExtensibleFloat32EightChannels", 0xfffe, 32, 8, 3 },
+                       Format { "Int16NineChannels", 1, 16, 9, 1 }, Format { "Int24SixteenChannels", 1, 24, 16, 1 },
+                       Format { "ExtensibleFloat32ThirtyTwoChannels", 0xfffe, 32, 32, 3 },
+                       Format { "ExtensibleInt16SixtyFourChannels", 0xfffe, 16, 64, 1 }),
     [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 TEST (ImpulseFileReader, GivesTheSamplesJuceReadsFromEveryEmbeddedCabinetWrittenAsAFile)
@@ -241,6 +244,16 @@ std::vector<unsigned char> peakChunkCutByOneByte()
     return testing_support::wavEndingInsideAChunkAfterItsData ("levl", (std::uint32_t) levl.size() + 1, levl);
 }
 
+// Third-order ambisonic B-format: sixteen channels, its own sub-format, which JUCE reads as PCM.
+std::vector<unsigned char> ambisonicSixteenChannels()
+{
+    auto bytes = wavOf ({ "", 0xfffe, 24, 16, 1 }, testSignal (16, 900, 24)).bytes();
+    const unsigned char ambisonicPcm[16] = { 0x01, 0x00, 0x00, 0x00, 0x21, 0x07, 0xd3, 0x11,
+                                             0x86, 0x44, 0xc8, 0xc1, 0xca, 0x00, 0x00, 0x00 };
+    std::memcpy (bytes.data() + 20 + 24, ambisonicPcm, sizeof (ambisonicPcm)); // the format body's sub-format
+    return bytes;
+}
+
 // A file whose RIFF chunk ends after its sound, followed by a second data chunk of other samples
 // that the RIFF size leaves out: only the first is the file's.
 std::vector<unsigned char> secondDataChunkAfterTheRiffEnd()
@@ -302,6 +315,7 @@ INSTANTIATE_TEST_SUITE_P (
                               "LIST", 1000, std::vector<unsigned char> (listBody, listBody + sizeof (listBody) - 1));
                       },
                        500 },
+        JuceReadFile { "AmbisonicSixteenChannels", ambisonicSixteenChannels, 900 },
         JuceReadFile { "SecondDataChunkAfterTheRiffEnd", secondDataChunkAfterTheRiffEnd, 500 },
         JuceReadFile { "ChunkClaimingThreeGigabytesAfterTheData", [] {
                           return testing_support::wavEndingInsideAChunkAfterItsData ("id3 ", 3000000000u,
@@ -504,9 +518,9 @@ const BadFile badFiles[] = {
           return wav.bytes();
       },
       Refusal::notAUsableWave, LayoutRefusal::unsupportedEncoding },
-    { "NineChannels", [] {
+    { "SixtyFiveChannels", [] {
           WavBytes wav;
-          wav.setSamples (testSignal (9, 16, 6));
+          wav.setSamples (testSignal (65, 16, 6));
           return wav.bytes();
       },
       Refusal::notAUsableWave, LayoutRefusal::unsupportedChannels },

@@ -159,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P (
         UserFile { "Int16Stereo48k", [] (auto& f) { return encoded (f, 1, 16, 2, 48000); }, 0 },
         UserFile { "Int24Stereo", [] (auto& f) { return encoded (f, 1, 24, 2, 44100); }, 1024 },
         UserFile { "Int24FourChannels96k", [] (auto& f) { return encoded (f, 0xfffe, 24, 4, 96000); }, 3000 },
+        UserFile { "Int24SixteenChannels48k", [] (auto& f) { return encoded (f, 1, 24, 16, 48000); }, 0 },
+        UserFile { "Float32ThirtyTwoChannels", [] (auto& f) { return encoded (f, 0xfffe, 32, 32, 44100, 3); }, 2048 },
         UserFile { "Int32Mono22k", [] (auto& f) { return encoded (f, 1, 32, 1, 22050); }, 0 },
         UserFile { "Float32Stereo", [] (auto& f) { return encoded (f, 3, 32, 2, 44100); }, 0 },
         UserFile { "Float32ExtensibleMono8k", [] (auto& f) { return encoded (f, 0xfffe, 32, 1, 8000, 3); }, 700 },
