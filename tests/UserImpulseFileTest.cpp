@@ -360,12 +360,13 @@ TEST_P (RefusedUserFile, LeavesThePreviousImpulsePlayingAndMarkedAndSaysWhy)
     const auto before = clickResponse();
 
     const auto file = c.file.make (folder.file ({}));
-    const auto forbidden = forbidIfAsked (c.file, file);
+    auto forbidden = forbidIfAsked (c.file, file);
     if (forbidden != nullptr && ! forbidden->isInForce())
         GTEST_SKIP() << "running as root without the right to check access as another user";
     choose (file, c.wayIn);
     if (c.wayIn == WayIn::savedState)
         processor.prepareToPlay (44100.0, 512); // as the program does when it starts with that state
+    forbidden.reset(); // the good file is read again below, whoever may read the folder
     settle();
 
     EXPECT_EQ (amp.selectedCab.load(), c.userFilePlaysBefore ? -1 : 5);
