@@ -274,7 +274,7 @@ std::vector<TextCase> paintedCaptions()
         caption ("power amp", 4, "Срезать\nверх:", { 627, 550, 70, 60 }, 20, J::centred),
         buttonText ("power amp drop zone", 4, utf8 ("или\n пертащите файл сюда"), { 620, 430, 100, 100 }),
         // the line a refused file leaves, at its longest (the recorded page shows it)
-        caption ("power amp refusal", 4, "Файл не загружен: неподдерживаемая кодировка", DrevanPowerAmp::refusalNoticeArea(),
+        caption ("power amp refusal", 4, "Файл не загружен: неподдерживаемая частота дискретизации", DrevanPowerAmp::refusalNoticeArea(),
                  DrevanPowerAmp::refusalNoticeFontHeight, J::centred),
         // reverb
         caption ("reverb", 5, "Померы\nчертога", { 330, 377, 95, 30 }, 27, J::centredTop,
@@ -328,7 +328,8 @@ std::vector<TextCase> longestTexts()
 
     // Every line a refused file can leave on the power amp's page.
     for (const auto* reason : { "это не WAV", "он повреждён", "неподдерживаемая кодировка", "сэмпл не является числом",
-                                "это не файл", "он не найден" })
+                                "это не файл", "он не найден", "нет прав на чтение", "его не удалось прочитать",
+                                "неподдерживаемая частота дискретизации" })
     {
         TextCase notice { "power amp refusal", 4, utf8 ("Файл не загружен: ") + utf8 (reason),
                           DrevanPowerAmp::refusalNoticeArea().toFloat(), DrevanPowerAmp::refusalNoticeFontHeight,

@@ -569,6 +569,36 @@ TEST (DrevanPowerAmpPictures, DropZoneDrawsTheFrameAndItsInvitation)
     testing_support::writePngIfFailed (picture, "drop zone");
 }
 
+// Each kind of refusal gives its own reason: a file the program may not read is not "not a file",
+// a file that fails to read is not a damaged one, and a rate is not an encoding. (The reader's
+// tests say which files meet which refusal; this one needs no file the tests may not read.)
+TEST (DrevanPowerAmpRefusalLine, EachKindOfRefusalGivesItsOwnReason)
+{
+    using Refusal = ImpulseFileReader::Refusal;
+    using LayoutRefusal = WaveFileLayout::Refusal;
+    testing_support::TemporaryFolder folder;
+    const auto existing = testing_support::writeWav (folder.file ("cab.wav"), testing_support::makeDecayingNoise (1, 100, 3));
+
+    const std::pair<Refusal, LayoutRefusal> kinds[] = {
+        { Refusal::notARegularFile, LayoutRefusal::none },     { Refusal::accessDenied, LayoutRefusal::none },
+        { Refusal::unreadable, LayoutRefusal::readFailed },     { Refusal::notAUsableWave, LayoutRefusal::notRiffWave },
+        { Refusal::notAUsableWave, LayoutRefusal::chunkPastEnd }, { Refusal::notAUsableWave, LayoutRefusal::unsupportedEncoding },
+        { Refusal::rateOutOfRange, LayoutRefusal::none },      { Refusal::nonFiniteSample, LayoutRefusal::none },
+    };
+
+    juce::StringArray lines;
+    for (const auto& [refusal, layoutRefusal] : kinds)
+    {
+        ImpulseFileReader::Result refused;
+        refused.refusal = refusal;
+        refused.layoutRefusal = layoutRefusal;
+        const auto line = DrevanPowerAmp::refusalNoticeFor (refused, existing);
+        EXPECT_TRUE (line.startsWith (utf8 ("Файл не загружен: "))) << line;
+        EXPECT_FALSE (lines.contains (line)) << line << " says two kinds of refusal";
+        lines.add (line);
+    }
+}
+
 TEST (DrevanPowerAmpPictures, WholePageWithItsControls)
 {
     // A picture of the page as the editor shows it, for a person to look at.
@@ -593,7 +623,7 @@ TEST (DrevanPowerAmpPictures, WholePageWithItsControls)
         return refused;
     };
     amp.dropZone.filesDropped ({ "/nowhere/odd.wav" }, 10, 10);
-    ASSERT_EQ (amp.getRefusalNotice(), utf8 ("Файл не загружен: неподдерживаемая кодировка"));
+    ASSERT_EQ (amp.getRefusalNotice(), utf8 ("Файл не загружен: неподдерживаемая частота дискретизации"));
 
     const auto picture = testing_support::paintComponent (editor);
     testing_support::writePng (picture, "power-amp-page.png");
@@ -625,6 +655,9 @@ public:
     ~CachedWindow() override { page.amp.hideControls (page); }
 
     juce::Image screen() { return testing_support::paintComponent (*this); }
+    // The page painted whole and afresh: what the screen shows when every change asked for the
+    // repaint of what it changed.
+    juce::Image freshPage() { return testing_support::paintComponent (page); }
 
 private:
     struct Page : juce::Component
@@ -764,12 +797,15 @@ TEST_P (LoadsOnScreen, TheCabinetThatPlaysIsMarkedAndTheRefusalSaidAtOnce)
     const auto screen = window.screen();
     EXPECT_EQ (differingPixels (screen.getClippedImage (cabinetGridArea), expectedGrid (sequence.markedCabinet, sequence.markedLength)), 0)
         << "the grid on screen is not the grid of what plays";
-    EXPECT_GT (darkPixels (screen, noticeArea), 40) << "the line is on screen";
+    // On screen only if its strip was asked to repaint: a whole-page paint would draw it anyway.
+    const auto noticeOnScreen = screen.getClippedImage (noticeArea);
+    EXPECT_GT (differingPixels (noticeOnScreen, blankNotice), 40) << "the line is not on screen";
+    EXPECT_EQ (differingPixels (noticeOnScreen, window.freshPage().getClippedImage (noticeArea)), 0);
     testing_support::writePngIfFailed (screen, sequence.name);
 
     // The next cabinet chosen takes the line off the screen.
     click (amp.cabButtons[2]);
-    EXPECT_EQ (differingPixels (window.screen().getClippedImage (noticeArea), blankNotice), 0);
+    EXPECT_EQ (differingPixels (window.screen().getClippedImage (noticeArea), blankNotice), 0) << "the line stayed on screen";
 }
 
 INSTANTIATE_TEST_SUITE_P (PowerAmpPage, LoadsOnScreen, ::testing::ValuesIn (loadSequences),

@@ -198,3 +198,29 @@ TEST (FftScratchArena, ABlockWhoseArenaIsGoneIsLeftAlone)
     }
     FftScratchArena::releaseForFftw (orphan);
 }
+
+// Once a new arena holds the slot of one that died with a block out, the late release of that
+// block must touch none of the new arena's blocks: it used to free the one at the same address,
+// which the next request then handed out a second time while it was still in use.
+TEST (FftScratchArena, AStaleBlocksReleaseLeavesTheNextArenasBlocksAlone)
+{
+    void* stale = nullptr;
+    {
+        FftScratchArena gone (4096);
+        const FftScratchArena::Scope scope (gone);
+        stale = FftScratchArena::allocateForFftw (64);
+    }
+
+    FftScratchArena current (4096);
+    const FftScratchArena::Scope scope (current);
+    auto* live = static_cast<unsigned char*> (FftScratchArena::allocateForFftw (64));
+    FftScratchArena::releaseForFftw (stale);
+    EXPECT_EQ (current.bytesInUse(), 64u) << "the stale release freed the live block";
+
+    auto* next = static_cast<unsigned char*> (FftScratchArena::allocateForFftw (64));
+    EXPECT_TRUE (next >= live + 64 || next + 64 <= live) << "the live block was handed out again";
+
+    FftScratchArena::releaseForFftw (next);
+    FftScratchArena::releaseForFftw (live);
+    EXPECT_EQ (current.bytesInUse(), 0u);
+}

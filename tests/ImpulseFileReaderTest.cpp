@@ -1,5 +1,6 @@
 #include "controls/EmbeddedAssets.h"
 #include "modules/ImpulseFileReader.h"
+#include "support/ForbiddenToRead.h"
 #include "support/ImpulseFiles.h"
 #include "support/WavBytes.h"
 
@@ -116,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P (
                        Format { "Int24Mono", 1, 24, 1, 1 }, Format { "Int24ThreeChannels", 1, 24, 3, 1 },
                        Format { "Int32Stereo", 1, 32, 2, 1 }, Format { "Float32Stereo", 3, 32, 2, 1 },
                        Format { "ExtensibleInt24FourChannels", 0xfffe, 24, 4, 1 },
-                       Format { "ExtensibleFloat32EightChannels", 0xfffe, 32, 8, 3 }),
+                       Format { "ExtensibleFloat32EightChannels", 0xfffe, 32, 8, 3 },
+                       Format { "Int16NineChannels", 1, 16, 9, 1 }, Format { "Int24SixteenChannels", 1, 24, 16, 1 },
+                       Format { "ExtensibleFloat32ThirtyTwoChannels", 0xfffe, 32, 32, 3 },
+                       Format { "ExtensibleInt16SixtyFourChannels", 0xfffe, 16, 64, 1 }),
     [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 TEST (ImpulseFileReader, GivesTheSamplesJuceReadsFromEveryEmbeddedCabinetWrittenAsAFile)
@@ -240,6 +244,28 @@ std::vector<unsigned char> peakChunkCutByOneByte()
     return testing_support::wavEndingInsideAChunkAfterItsData ("levl", (std::uint32_t) levl.size() + 1, levl);
 }
 
+// Third-order ambisonic B-format: sixteen channels, its own sub-format, which JUCE reads as PCM.
+std::vector<unsigned char> ambisonicSixteenChannels()
+{
+    auto bytes = wavOf ({ "", 0xfffe, 24, 16, 1 }, testSignal (16, 900, 24)).bytes();
+    const unsigned char ambisonicPcm[16] = { 0x01, 0x00, 0x00, 0x00, 0x21, 0x07, 0xd3, 0x11,
+                                             0x86, 0x44, 0xc8, 0xc1, 0xca, 0x00, 0x00, 0x00 };
+    std::memcpy (bytes.data() + 20 + 24, ambisonicPcm, sizeof (ambisonicPcm)); // the format body's sub-format
+    return bytes;
+}
+
+// A file whose RIFF chunk ends after its sound, followed by a second data chunk of other samples
+// that the RIFF size leaves out: only the first is the file's.
+std::vector<unsigned char> secondDataChunkAfterTheRiffEnd()
+{
+    auto bytes = wavOf ({ "", 1, 16, 2, 1 }, testSignal (2, 500, 25)).bytes();
+    const auto outside = wavOf ({ "", 1, 16, 2, 1 }, testSignal (2, 800, 26)).data;
+    bytes.insert (bytes.end(), { 'd', 'a', 't', 'a' });
+    testing_support::appendLittleEndian (bytes, outside.size(), 4);
+    bytes.insert (bytes.end(), outside.begin(), outside.end());
+    return bytes;
+}
+
 class ReadAsJuceRead : public ::testing::TestWithParam<JuceReadFile>
 {
 };
@@ -289,12 +315,43 @@ INSTANTIATE_TEST_SUITE_P (
                               "LIST", 1000, std::vector<unsigned char> (listBody, listBody + sizeof (listBody) - 1));
                       },
                        500 },
+        JuceReadFile { "AmbisonicSixteenChannels", ambisonicSixteenChannels, 900 },
+        JuceReadFile { "SecondDataChunkAfterTheRiffEnd", secondDataChunkAfterTheRiffEnd, 500 },
         JuceReadFile { "ChunkClaimingThreeGigabytesAfterTheData", [] {
                           return testing_support::wavEndingInsideAChunkAfterItsData ("id3 ", 3000000000u,
                                                                                      std::vector<unsigned char> (60, 0));
                       },
                        500 }),
     [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
+
+// JUCE read every chunk whose header starts before the RIFF chunk's end, even one whose header
+// runs past it: a RIFF size that ends inside the data chunk's header (29 to 35 for a 44-byte
+// header, a writer that miscounted) played whole, and one that ends before it found no sound.
+TEST (ImpulseFileReader, ReadsAsJuceDidWhereTheRiffSizeEndsInsideTheDataChunksHeader)
+{
+    testing_support::TemporaryFolder folder;
+    const auto whole = wavOf ({ "", 1, 16, 2, 1 }, testSignal (2, 700, 27)).bytes();
+    ASSERT_EQ (std::memcmp (whole.data() + 36, "data", 4), 0);
+
+    for (std::uint32_t riffSize = 27; riffSize <= 37; ++riffSize)
+    {
+        SCOPED_TRACE (riffSize);
+        auto bytes = whole;
+        for (int i = 0; i < 4; ++i)
+            bytes[(size_t) (4 + i)] = (unsigned char) (riffSize >> (8 * i));
+        const auto file = fileHolding (folder, bytes);
+
+        const auto read = ImpulseFileReader::read (file, limits44k);
+        const auto juce = readWithJuce (file, limits44k.maxTaps);
+        EXPECT_EQ (read.isUsable(), riffSize >= 29) << (int) read.refusal << " " << (int) read.layoutRefusal;
+        EXPECT_EQ (juce.getNumSamples() > 0, riffSize >= 29);
+        if (read.isUsable())
+        {
+            EXPECT_EQ (read.samples.getNumSamples(), 700);
+            EXPECT_TRUE (sameBits (read.samples, juce));
+        }
+    }
+}
 
 namespace
 {
@@ -461,9 +518,9 @@ const BadFile badFiles[] = {
           return wav.bytes();
       },
       Refusal::notAUsableWave, LayoutRefusal::unsupportedEncoding },
-    { "NineChannels", [] {
+    { "SixtyFiveChannels", [] {
           WavBytes wav;
-          wav.setSamples (testSignal (9, 16, 6));
+          wav.setSamples (testSignal (65, 16, 6));
           return wav.bytes();
       },
       Refusal::notAUsableWave, LayoutRefusal::unsupportedChannels },
@@ -496,6 +553,12 @@ const BadFile badFiles[] = {
     { "Rate7999", [] {
           auto wav = small16();
           wav.sampleRate = 7999;
+          return wav.bytes();
+      },
+      Refusal::rateOutOfRange },
+    { "Rate1MHz", [] {
+          auto wav = small16();
+          wav.sampleRate = 1000000;
           return wav.bytes();
       },
       Refusal::rateOutOfRange },
@@ -534,6 +597,37 @@ TEST (ImpulseFileReader, RefusesWhatIsNotARegularFile)
 
     for (const auto& file : { juce::File(), namedLikeAWav, folder.file ("gone.wav"), juce::File ("/dev/zero") })
         EXPECT_EQ (ImpulseFileReader::read (file, limits44k).refusal, Refusal::notARegularFile) << file.getFullPathName();
+}
+
+// A WAV file the program may not read is a file all the same: it is refused for want of access,
+// whether its own permissions forbid reading it or its folder's forbid looking inside.
+TEST (ImpulseFileReader, RefusesForWantOfAccessAFileItMayNotRead)
+{
+    testing_support::TemporaryFolder folder;
+    const auto wav = wavOf ({ "", 1, 16, 1, 1 }, testSignal (1, 64, 3));
+    const auto closedFolder = folder.file ("closed");
+    closedFolder.createDirectory();
+
+    const struct
+    {
+        const char* name;
+        juce::File file, forbidden;
+    } cases[] = {
+        { "ItsOwnPermissions", wav.writeTo (folder.file ("locked.wav")), folder.file ("locked.wav") },
+        { "ItsFoldersPermissions", wav.writeTo (closedFolder.getChildFile ("cab.wav")), closedFolder },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (ImpulseFileReader::read (c.file, limits44k).isUsable());
+        const testing_support::ForbiddenToRead forbidden (c.forbidden);
+        if (! forbidden.isInForce())
+            GTEST_SKIP() << "running as root without the right to check access as another user";
+        const auto read = ImpulseFileReader::read (c.file, limits44k);
+        EXPECT_EQ (read.refusal, Refusal::accessDenied);
+        EXPECT_EQ (read.samples.getNumChannels(), 0);
+    }
 }
 
 // Only what the convolution keeps is read: maxTaps at the device's rate, in the file's own time.

@@ -4,6 +4,7 @@
 #include "modules/DrevanPowerAmp.h"
 #include "support/AllocationCounter.h"
 #include "support/FiniteSamples.h"
+#include "support/ForbiddenToRead.h"
 #include "support/ImpulseFiles.h"
 #include "support/WavBytes.h"
 
@@ -158,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P (
         UserFile { "Int16Stereo48k", [] (auto& f) { return encoded (f, 1, 16, 2, 48000); }, 0 },
         UserFile { "Int24Stereo", [] (auto& f) { return encoded (f, 1, 24, 2, 44100); }, 1024 },
         UserFile { "Int24FourChannels96k", [] (auto& f) { return encoded (f, 0xfffe, 24, 4, 96000); }, 3000 },
+        UserFile { "Int24SixteenChannels48k", [] (auto& f) { return encoded (f, 1, 24, 16, 48000); }, 0 },
+        UserFile { "Float32ThirtyTwoChannels", [] (auto& f) { return encoded (f, 0xfffe, 32, 32, 44100, 3); }, 2048 },
         UserFile { "Int32Mono22k", [] (auto& f) { return encoded (f, 1, 32, 1, 22050); }, 0 },
         UserFile { "Float32Stereo", [] (auto& f) { return encoded (f, 3, 32, 2, 44100); }, 0 },
         UserFile { "Float32ExtensibleMono8k", [] (auto& f) { return encoded (f, 0xfffe, 32, 1, 8000, 3); }, 700 },
@@ -171,6 +174,12 @@ INSTANTIATE_TEST_SUITE_P (
                       return bytesFile (f, bytes);
                   },
                    2048 },
+        UserFile { "RiffSizeEndingInsideTheDataChunksHeader", [] (auto& f) {
+                      auto bytes = testing_support::wavCutShort (0);
+                      std::memcpy (bytes.data() + 4, "\x20\0\0\0", 4); // 32: four bytes into the data chunk's header
+                      return bytesFile (f, bytes);
+                  },
+                   0 },
         UserFile { "TagAfterTheRiffChunk", [] (auto& f) {
                       return bytesFile (f, withTagAfterTheRiffChunk (testing_support::wavCutShort (0)));
                   },
@@ -190,7 +199,22 @@ struct HostileFile
     const char* name;
     std::function<juce::File (const juce::File& folder)> make;
     const char* reason; // as the page gives it after "Файл не загружен: "
+    bool readForbidden = false; // the file is good, but the program may not read it
 };
+
+// Takes read access away from a file that asks for it, for as long as the result lives.
+std::unique_ptr<testing_support::ForbiddenToRead> forbidIfAsked (const HostileFile& hostile, const juce::File& file)
+{
+    return hostile.readForbidden ? std::make_unique<testing_support::ForbiddenToRead> (file) : nullptr;
+}
+
+juce::File atRate (const juce::File& folder, std::uint32_t rate)
+{
+    WavBytes wav;
+    wav.sampleRate = rate;
+    wav.setSamples (testing_support::makeDecayingNoise (1, 2000, 8));
+    return wav.writeTo (folder.getChildFile ("rate.wav"));
+}
 
 juce::File compressedWav (const juce::File& folder)
 {
@@ -231,6 +255,10 @@ const HostileFile hostileFiles[] = {
           return folder;
       }, "это не файл" },
     { "Missing", [] (auto& f) { return f.getChildFile ("gone.wav"); }, "он не найден" },
+    { "Rate4kHz", [] (auto& f) { return atRate (f, 4000); }, "неподдерживаемая частота дискретизации" },
+    { "Rate1MHz", [] (auto& f) { return atRate (f, 1000000); }, "неподдерживаемая частота дискретизации" },
+    { "NoReadPermission", [] (auto& f) { return testing_support::writeWav (f.getChildFile ("locked.wav"), testing_support::makeDecayingNoise (2, 3000, 9)); },
+      "нет прав на чтение", true },
 };
 
 enum class WayIn
@@ -331,9 +359,14 @@ TEST_P (RefusedUserFile, LeavesThePreviousImpulsePlayingAndMarkedAndSaysWhy)
     settle();
     const auto before = clickResponse();
 
-    choose (c.file.make (folder.file ({})), c.wayIn);
+    const auto file = c.file.make (folder.file ({}));
+    auto forbidden = forbidIfAsked (c.file, file);
+    if (forbidden != nullptr && ! forbidden->isInForce())
+        GTEST_SKIP() << "running as root without the right to check access as another user";
+    choose (file, c.wayIn);
     if (c.wayIn == WayIn::savedState)
         processor.prepareToPlay (44100.0, 512); // as the program does when it starts with that state
+    forbidden.reset(); // the good file is read again below, whoever may read the folder
     settle();
 
     EXPECT_EQ (amp.selectedCab.load(), c.userFilePlaysBefore ? -1 : 5);
@@ -381,7 +414,11 @@ TEST (UserImpulseFile, ARefusedFileInTheStateAtStartUpPlaysCabinetZero)
         SCOPED_TRACE (hostile.name);
         StateBlock state;
         state.powerAmp.selectedCab = -1;
-        state.powerAmp.userIrPath = hostile.make (folder.file ({})).getFullPathName();
+        const auto file = hostile.make (folder.file ({}));
+        const auto forbidden = forbidIfAsked (hostile, file);
+        if (forbidden != nullptr && ! forbidden->isInForce())
+            continue; // root without the right to check access as another user
+        state.powerAmp.userIrPath = file.getFullPathName();
         juce::MemoryBlock block;
         state.write (block);
 

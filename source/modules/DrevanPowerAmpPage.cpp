@@ -99,16 +99,21 @@ juce::String DrevanPowerAmp::refusalNoticeFor (const ImpulseFileReader::Result& 
     if (why == Refusal::none)
         return {};
 
-    // Anything not named below is damage: a file that cannot be read to the end of what it
-    // declares, chunks that lie, repeat or are missing, and whatever the reader learns to refuse.
+    // Anything not named below is damage: chunks that lie, repeat or are missing, and whatever
+    // the reader learns to refuse.
     const char* reason = "он повреждён";
     if (why == Refusal::notARegularFile)
         reason = file != juce::File() && ! file.exists() ? "он не найден" : "это не файл";
+    else if (why == Refusal::accessDenied)
+        reason = "нет прав на чтение";
+    else if (why == Refusal::unreadable)
+        reason = "его не удалось прочитать";
     else if (why == Refusal::nonFiniteSample)
         reason = "сэмпл не является числом";
-    else if (why == Refusal::rateOutOfRange
-             || (why == Refusal::notAUsableWave
-                 && (layout == LayoutRefusal::unsupportedEncoding || layout == LayoutRefusal::unsupportedChannels)))
+    else if (why == Refusal::rateOutOfRange)
+        reason = "неподдерживаемая частота дискретизации";
+    else if (why == Refusal::notAUsableWave
+             && (layout == LayoutRefusal::unsupportedEncoding || layout == LayoutRefusal::unsupportedChannels))
         reason = "неподдерживаемая кодировка";
     else if (why == Refusal::notAUsableWave && layout == LayoutRefusal::notRiffWave)
         reason = "это не WAV";

@@ -30,8 +30,14 @@ constexpr std::size_t reservedBytes = (std::size_t) maxArenas * slotBytes;
 std::atomic<unsigned char*> reservedStart { nullptr };
 
 // Which arena holds each slot: claimed with compare-exchange when an arena is made, cleared
-// (release) when it is destroyed, read lock-free (acquire) by every release.
+// (release) when it is destroyed, or set to retiredSlot() (release) when it is destroyed with
+// blocks still out; read lock-free (acquire) by every release.
 std::atomic<FftScratchArena*> arenaInSlot[maxArenas] {};
+
+// What a retired slot holds: not null, so no arena claims the slot again, and no arena, so a
+// release leaves the block alone. Only ever compared, never used as an arena.
+unsigned char retiredSlotMarker;
+FftScratchArena* retiredSlot() noexcept { return reinterpret_cast<FftScratchArena*> (&retiredSlotMarker); }
 
 unsigned char* reservation()
 {
@@ -92,7 +98,9 @@ FftScratchArena::~FftScratchArena()
     // take it: a stray use of this arena's memory now faults instead of reading another's.
     if (base != nullptr)
         mmap (base, slotBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
-    arenaInSlot[slot].store (nullptr, std::memory_order_release);
+    // With blocks still out the slot is never handed on (see the header): their late release
+    // must find no arena there, not the next one's blocks at the same addresses.
+    arenaInSlot[slot].store (numBlocks > 0 ? retiredSlot() : nullptr, std::memory_order_release);
 }
 
 FftScratchArena::Scope::Scope (FftScratchArena& arena) noexcept : previous (arenaOnThisThread)
@@ -156,7 +164,8 @@ void FftScratchArena::releaseForFftw (void* block) noexcept
     }
 
     ++slotsLookedAt;
-    if (auto* arena = arenaInSlot[blockSlot].load (std::memory_order_acquire))
+    auto* arena = arenaInSlot[blockSlot].load (std::memory_order_acquire);
+    if (arena != nullptr && arena != retiredSlot())
         arena->release (block);
 }
 

@@ -31,6 +31,11 @@ public:
     // An arena holds at most maxCapacityInBytes (more than FFTW's scratch for any transform JUCE
     // makes); one asked for more holds that much.
     explicit FftScratchArena (std::size_t capacityInBytes);
+    // An arena that goes with blocks still out retires its slot for the life of the process: a
+    // block is known only by its address, and a new arena in that slot would hand out the very
+    // addresses a late release of the old blocks names. No path in the program leaves blocks
+    // out (FFTW frees its scratch inside the transform), so no slot is lost in practice; were
+    // all slots lost, new arenas would serve nothing and FFTW would allocate from the system.
     ~FftScratchArena();
 
     FftScratchArena (const FftScratchArena&) = delete;
@@ -56,7 +61,8 @@ public:
 
     // What FFTW's allocation functions do: a block from the arena open on this thread when it
     // fits, else from the system; and back to wherever it came from. A block whose arena is
-    // already gone is left alone: its memory went with the arena.
+    // already gone is left alone: its memory went with the arena, and its slot stays retired
+    // (see the destructor), so the release cannot free a later arena's block at that address.
     static void* allocateForFftw (std::size_t size);
     static void releaseForFftw (void* block) noexcept;
 

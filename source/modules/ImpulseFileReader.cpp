@@ -22,6 +22,8 @@ public:
         // Non-blocking, so that a pipe swapped in after any earlier look is not waited on.
         if (file != juce::File())
             descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            openError = errno;
     }
 
     ~OpenFile()
@@ -32,6 +34,10 @@ public:
 
     OpenFile (const OpenFile&) = delete;
     OpenFile& operator= (const OpenFile&) = delete;
+
+    bool isOpen() const noexcept { return descriptor >= 0; }
+    // Why it could not be opened: the errno of the attempt.
+    int whyNotOpen() const noexcept { return openError; }
 
     // The file's size if it is a regular file, else -1.
     juce::int64 regularFileSize() const
@@ -61,7 +67,20 @@ public:
 
 private:
     int descriptor = -1;
+    int openError = 0;
 };
+
+// Why a file that looked like a regular file could not be opened. One its permissions forbid to
+// open is a file all the same; one gone since the look is missing.
+ImpulseFileReader::Refusal refusalForOpenError (int error) noexcept
+{
+    using Refusal = ImpulseFileReader::Refusal;
+    if (error == EACCES || error == EPERM)
+        return Refusal::accessDenied;
+    if (error == ENOENT || error == ENOTDIR)
+        return Refusal::notARegularFile;
+    return Refusal::unreadable;
+}
 
 // A float response whose loudest sample is enormous (a float file may hold up to 3.4e38) would
 // overflow to infinity in the convolution's resampling and normalisation, which then make NaN of
@@ -94,12 +113,20 @@ ImpulseFileReader::Result ImpulseFileReader::read (const juce::File& file, const
         return std::move (result);
     };
 
-    // A look first, so a pipe is never even opened; the open file is checked again below.
+    // A look first, so a pipe is never even opened; the open file is checked again below. A
+    // folder on the way that may not be searched hides what the path names: not a missing file.
+    if (file == juce::File())
+        return refuse (Refusal::notARegularFile);
     std::error_code error;
-    if (file == juce::File() || ! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
+    const bool regular = std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error);
+    if (error == std::errc::permission_denied)
+        return refuse (Refusal::accessDenied);
+    if (! regular)
         return refuse (Refusal::notARegularFile);
 
     const OpenFile opened (file);
+    if (! opened.isOpen())
+        return refuse (refusalForOpenError (opened.whyNotOpen()));
     const auto fileSize = opened.regularFileSize();
     if (fileSize < 0)
         return refuse (Refusal::notARegularFile);

@@ -20,7 +20,8 @@ public:
     {
         none,
         notARegularFile,   // missing, a folder, a pipe, a device, an empty path
-        unreadable,        // cannot be opened or read to the end of what it declares
+        accessDenied,      // its permissions, or its folder's, forbid the program to read it
+        unreadable,        // cannot be opened otherwise, or read to the end of what it declares
         notAUsableWave,    // see layoutRefusal
         rateOutOfRange,
         nonFiniteSample

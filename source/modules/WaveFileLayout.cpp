@@ -138,7 +138,9 @@ WaveFileLayout WaveFileLayout::find (std::uint64_t fileSize, const ReadAt& readA
 
     // Chunks after the RIFF chunk's end are not part of the file's sound (JUCE stops there too);
     // a RIFF size larger than the file, common in files written by streaming recorders, only
-    // means that every chunk up to the file's end is read.
+    // means that every chunk up to the file's end is read. A chunk whose header starts before
+    // the end is the file's even if the end falls inside that header, as JUCE read it: a writer
+    // that left part of the data chunk's header out of the RIFF size wrote a file that played.
     std::uint64_t riffEnd = 8 + (std::uint64_t) little32 (header + 4);
     std::uint64_t position = sizeof (header);
     std::uint64_t largeDataSize = 0;
@@ -161,12 +163,10 @@ WaveFileLayout WaveFileLayout::find (std::uint64_t fileSize, const ReadAt& readA
             return refuse (Refusal::chunkPastEnd);
     }
 
-    const std::uint64_t chunksEnd = riffEnd < fileSize ? riffEnd : fileSize;
-
     bool haveFormat = false, haveData = false;
     std::uint64_t dataBytes = 0;
 
-    for (int headersRead = 0; position + 8 <= chunksEnd; ++headersRead)
+    for (int headersRead = 0; position < riffEnd && position + 8 <= fileSize; ++headersRead)
     {
         if (headersRead == maxChunkHeaders)
         {

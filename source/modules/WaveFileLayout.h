@@ -17,8 +17,8 @@
 // found an empty chunk ends it (a zero-filled tail left by a recorder that pre-allocated).
 //
 // Accepted: integer PCM of 8, 16, 24 or 32 bits and IEEE float of 32 or 64 bits (plain or
-// WAVE_FORMAT_EXTENSIBLE), 1 to 8 channels, at least one whole frame in the file. Anything else
-// is refused with the reason.
+// WAVE_FORMAT_EXTENSIBLE), 1 to maxChannels channels, at least one whole frame in the file.
+// Anything else is refused with the reason.
 struct WaveFileLayout
 {
     enum class Encoding
@@ -42,7 +42,11 @@ struct WaveFileLayout
         tooManyChunks         // maxChunkHeaders looked at without finding both format and data
     };
 
-    static constexpr int maxChannels = 8;
+    // Third-order ambisonic captures carry 16 channels and microphone arrays up to 64; JUCE
+    // played the first two of each, as the reader does. Every channel of a kept frame is read
+    // (and checked), so the bound also bounds the read: 64 channels of 64-bit floats at 768 kHz
+    // are 584 MB for a 44.1 kHz device, read in about 0.2 s when the file is cached.
+    static constexpr int maxChannels = 64;
 
     // Real files hold a handful of chunks; the richest broadcast files carry about a dozen (fmt,
     // fact, bext, iXML, axml, LIST, cue, smpl, inst, acid, JUNK, data). Past this many the walk

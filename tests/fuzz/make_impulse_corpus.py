@@ -101,6 +101,13 @@ def piped(data_chunk_size=0xFFFFFFFF):
     return b"RIFF\xff\xff\xff\xff" + whole[8:at + 4] + struct.pack("<I", data_chunk_size) + whole[at + 8:]
 
 
+def ambisonic(channels=16, frames=100):
+    """Ambisonic B-format: WAVE_FORMAT_EXTENSIBLE with its own sub-format, integer PCM to JUCE."""
+    whole = wav(tag=EXTENSIBLE, channels=channels, bits=24, frames=frames)
+    guid = bytes([0x01, 0x00, 0x00, 0x00, 0x21, 0x07, 0xD3, 0x11, 0x86, 0x44, 0xC8, 0xC1, 0xCA, 0x00, 0x00, 0x00])
+    return whole[:44] + guid + whole[60:]
+
+
 def riff_covering(body):
     """A RIFF chunk whose size covers every byte given, as a recorder that pre-allocated writes it."""
     return b"RIFF" + struct.pack("<I", len(body) + 4) + b"WAVE" + body
@@ -166,6 +173,15 @@ CASES = {
     "rf64-without-ds64": ("44k/512", "drop", b"RF64" + wav()[4:]),
     "tiny-chunks-before-data": ("44k/512", "state", riff(fmt_chunk(PCM, 1, 44100, 16), tiny_chunks(200),
                                                           chunk(b"data", encode(response(1, 64), 16, False)))),
+    # what JUCE played and the reader refused until it read them the same way
+    "riff-size-inside-data-header": ("44k/512", "drop", b"RIFF" + struct.pack("<I", 32) + wav()[8:]),
+    "second-data-after-riff-end": ("44k/512", "state", wav() + chunk(b"data", encode(response(1, 100), 16, False))),
+    "int24-16-channels": ("48k/256", "button", wav(channels=16, bits=24, rate=48000, frames=60)),
+    "ambisonic-16-channels": ("44k/512", "state", ambisonic(frames=60), ALL_CHANNELS),
+    "extensible-float32-64-channels": ("44k/512", "drop", wav(tag=EXTENSIBLE, channels=64, bits=32, sub_format=3, frames=12)),
+    "int16-65-channels": ("44k/512", "state", wav(channels=65, frames=32)),
+    "rate-4k": ("44k/512", "drop", wav(rate=4000)),
+    "rate-1MHz": ("44k/512", "button", wav(rate=1000000)),
     "text": ("44k/512", "drop", b"not a sound at all"),
     "empty": ("44k/512", "state", b""),
 }
