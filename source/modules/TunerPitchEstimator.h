@@ -18,9 +18,9 @@
 // lies at a whole multiple of another, the lower one explains every partial the higher one does;
 // what decides between them is the energy in the partials that only the lower one explains
 // (among its first twelve harmonics, those that are not multiples of the higher one):
-// - a real weak fundamental explains a real share: a low string whose fundamental lies 20 to
-//   40 dB under its partials still has its odd partials (under its octave) or its 2nd and 4th
-//   (under its twelfth) strong, and is read at the fundamental;
+// - a real weak fundamental explains a real share: a low string whose fundamental lies 20 dB or
+//   more under its partials (down to the floor of 40 dB) still has its odd partials (under its
+//   octave) or its 2nd and 4th (under its twelfth) strong, and is read at the fundamental;
 // - a stray peak (a body resonance, a sub-octave from an effect) or a faint lower string ringing
 //   on adds a few percent at most, and the higher candidate stays the note.
 // Between a note and its octave or double octave a share under 1 % is enough, as both readings
