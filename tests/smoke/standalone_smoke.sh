@@ -19,7 +19,7 @@ probe=$2
 outdir=$3
 app_name="Tarnwick Guitar Amp"
 
-for tool in Xvfb jackd jack_wait jack_lsp xwininfo xwd convert compare python3; do
+for tool in Xvfb jackd jack_wait jack_lsp xwininfo xwd convert compare python3 timeout; do
   command -v "$tool" >/dev/null || { echo "smoke: '$tool' is missing; ./scripts/install-deps installs it" >&2; exit 1; }
 done
 
@@ -130,18 +130,19 @@ start_program() {
 }
 
 window_id() {
-  DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep "\"$app_name\"" | awk '{print $1; exit}'
+  DISPLAY="$display" timeout 5 xwininfo -root -tree 2>/dev/null | grep "\"$app_name\"" | awk '{print $1; exit}'
 }
 
 window_is_up() { [ -n "$(window_id)" ]; }
-ports_are_up() { jack_lsp 2>/dev/null | grep -qx "$app_name:out_2"; }
+# Each look at a server is bounded, so that a server slow to answer costs a retry, not the run.
+ports_are_up() { timeout 5 jack_lsp 2>/dev/null | grep -qx "$app_name:out_2"; }
 
 # The page below the control panel (whose meters move with the signal), as a PNG.
 snapshot_page() { # file
   local id
   id=$(window_id)
   [ -n "$id" ] || return 1
-  DISPLAY="$display" xwd -silent -id "$id" | convert xwd:- -gravity South -crop 860x590+0+0 +repage "png:$1"
+  DISPLAY="$display" timeout 10 xwd -silent -id "$id" | convert xwd:- -gravity South -crop 860x590+0+0 +repage "png:$1"
 }
 
 # Quits as from the window's close button would: SIGINT makes the program save its settings.
