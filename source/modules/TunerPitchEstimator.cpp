@@ -180,6 +180,22 @@ int wholeMultiple (double higher, double lower) noexcept
     return std::abs (higher - multiple * lower) <= TunerPitchEstimator::harmonicTolerance (multiple, lower) ? multiple : 0;
 }
 
+// One step from the chosen candidate to another a whole multiple above or below it. The nearest
+// step (the smallest multiple) is taken; where a drive broadens a partial into a few candidate
+// bins, the one that lies closest to where the multiple says.
+struct Step
+{
+    double position = 0.0;
+    int multiple = 0;    // 0: no step
+    double miss = 0.0;   // how far, in bins, from where the multiple says
+
+    void consider (const Step& other) noexcept
+    {
+        if (multiple == 0 || other.multiple < multiple || (other.multiple == multiple && other.miss < miss))
+            *this = other;
+    }
+};
+
 // The strongest peaks of the whole spectrum, those of them that stand out of their surroundings:
 // where a fundamental hides, its own harmonics are among them. Only the strongest few are looked
 // at closely, which keeps a spectrum of noise, all peaks and none clear, cheap to turn down.
@@ -328,21 +344,21 @@ double TunerPitchEstimator::fundamentalHz (const float* magnitudes, int numBins,
     for (bool moved = true; moved;)
     {
         const auto energies = spectrum.harmonicEnergies (chosen);
-        auto higher = 0.0;
+        Step higher;
         forEachCandidate (spectrum, partials, [&spectrum, &energies, chosen, &higher] (int bin)
         {
-            if (bin <= chosen + 0.5 || (higher > 0.0 && bin >= higher))
+            if (bin <= chosen + 0.5)
                 return;
 
             const auto position = spectrum.position (bin);
             const auto multiple = wholeMultiple (position, chosen);
             if (multiple > 0 && ! energies.explainMoreThan (multiple))
-                higher = position;
+                higher.consider ({ position, multiple, std::abs (position - multiple * chosen) });
         });
 
-        moved = higher > 0.0;
+        moved = higher.multiple > 0;
         if (moved)
-            chosen = higher;
+            chosen = higher.position;
     }
 
     // The chosen candidate is the note unless a candidate an octave, a twelfth ... below it
@@ -354,21 +370,21 @@ double TunerPitchEstimator::fundamentalHz (const float* magnitudes, int numBins,
     // it flat.
     for (bool moved = true; moved;)
     {
-        auto lower = 0.0;
+        Step lower;
         forEachCandidate (spectrum, partials, [&spectrum, chosen, &lower] (int bin)
         {
-            if (bin >= chosen - 0.5 || bin <= lower)
+            if (bin >= chosen - 0.5)
                 return;
 
             const auto position = spectrum.position (bin);
             const auto multiple = wholeMultiple (chosen, position);
             if (multiple > 0 && spectrum.harmonicEnergies (position).explainMoreThan (multiple))
-                lower = position;
+                lower.consider ({ position, multiple, std::abs (chosen - multiple * position) });
         });
 
-        moved = lower > 0.0;
+        moved = lower.multiple > 0;
         if (moved)
-            chosen = lower;
+            chosen = lower.position;
     }
 
     return binHz * chosen;
