@@ -338,8 +338,8 @@ double TunerPitchEstimator::fundamentalHz (const float* magnitudes, int numBins,
 
     // A stray peak under the note (a resonance, a sub-octave from an effect) borrows the note's
     // partials as its own harmonics and can score best. When a candidate at a whole multiple of it
-    // leaves out almost nothing of what it explains, that candidate is the note; the lowest such,
-    // and then again from there.
+    // leaves out almost nothing of what it explains, that candidate is the note: the nearest such
+    // (see Step), and then again from there.
     auto chosen = best.position;
     for (bool moved = true; moved;)
     {
