@@ -538,9 +538,9 @@ TEST (TunerReading, SharesAndFloorDecideAsSet)
         int readBin; // 0: nothing is read
     };
 
-    // A fundamental at bin 200 whose harmonics k = 1 .. 12 are `onMultiples` where k is a multiple
-    // of `multiple` and `between` where it is not (up to the 5th): the share of its energy that
-    // the candidate `multiple` times higher leaves out is set by `between`.
+    // A fundamental at bin 200 whose harmonics k = 1 .. 12 are 1 where k is a multiple of
+    // `multiple` and `between` where it is not (up to the 5th; silent above): the share of its
+    // energy that the candidate `multiple` times higher leaves out is set by `between`.
     const auto fundamentalUnder = [] (int multiple, float between)
     {
         std::vector<Peak> peaks;
